@@ -1,0 +1,60 @@
+// Median time of one whole frame composition, as the main window does it at every paint:
+// an off-screen surface, the frame of the mode, one copy to the target.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/vesk-bench-drawframe [iterations]
+
+#include "mainwnd/framepainting.h"
+#include "skin/memdc.h"
+#include "skin/skinimage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double MedianMilliseconds(int iterations, const std::function<void()>& work)
+{
+    work(); // the first run decodes and caches the pictures
+    std::vector<qint64> samples;
+    samples.reserve(static_cast<std::size_t>(iterations));
+    for (int i = 0; i < iterations; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        samples.push_back(timer.nsecsElapsed());
+    }
+    std::nth_element(samples.begin(), samples.begin() + iterations / 2, samples.end());
+    return static_cast<double>(samples[static_cast<std::size_t>(iterations / 2)]) / 1e6;
+}
+
+void Compose(QImage& screen, bool inGame)
+{
+    QPainter target(&screen);
+    CMemDC2 memDC(&target, screen.rect());
+    if (inGame)
+        PaintGameFrame(memDC.Surface(), LoadAppIcon(), QStringLiteral("KivoOrvane【12】区"),
+                       CaptionTitleFont(16));
+    else
+        PaintLobbyFrame(memDC.Surface());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+
+    QImage lobby(1024, 700, QImage::Format_RGB32);
+    QImage game(1920, 1080, QImage::Format_RGB32);
+    std::printf("lobby 1024x700:     median %.3f ms over %d frames\n",
+                MedianMilliseconds(iterations, [&] { Compose(lobby, false); }), iterations);
+    std::printf("game mode 1920x1080: median %.3f ms over %d frames\n",
+                MedianMilliseconds(iterations, [&] { Compose(game, true); }), iterations);
+    return 0;
+}

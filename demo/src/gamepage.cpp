@@ -1,0 +1,69 @@
+#include "gamepage.h"
+
+#include "gameservers.h"
+#include "pagetemplate.h"
+
+namespace {
+
+const QString StandardExitPrompt = "您确定要离开游戏吗？角色将在30秒后下线。";
+
+ExitPrompt ChooseExitPrompt(const GameServer* server, const QString& flag)
+{
+    if (flag == "number")
+        return ExitPrompt::Number;
+    if (flag == "hang")
+        return ExitPrompt::Hang;
+    return server ? server->exitPrompt : ExitPrompt::Standard;
+}
+
+QString LogoutScript(ExitPrompt prompt)
+{
+    QString body;
+    switch (prompt) {
+    case ExitPrompt::Missing:
+        return QString();
+    case ExitPrompt::Standard:
+        body = "return \"" + StandardExitPrompt + "\";";
+        break;
+    case ExitPrompt::Empty:
+        body = "return \"\";";
+        break;
+    case ExitPrompt::Number:
+        body = "return 42;";
+        break;
+    case ExitPrompt::Hang:
+        body = "while (true) {}";
+        break;
+    }
+    return "<script>\nfunction logout() { " + body + " }\n</script>";
+}
+
+QString ServerName(const GameServer* server, const QString& serverId)
+{
+    if (server)
+        return server->name;
+    return serverId.isEmpty() ? "未选择服务器" : serverId;
+}
+
+QString PlayerNote(const QString& player)
+{
+    return player.isEmpty() ? "游客" : "玩家：" + Html(player);
+}
+
+} // namespace
+
+QByteArray GamePage(const QUrlQuery& query, const QString& player)
+{
+    const QString serverId = query.queryItemValue("serverid", QUrl::FullyDecoded);
+    const GameServer* server = FindGameServer(serverId);
+    const QString serverName = ServerName(server, serverId);
+    const ExitPrompt prompt =
+        ChooseExitPrompt(server, query.queryItemValue("logout", QUrl::FullyDecoded));
+    const TemplateFields fields = {
+        {"server_name", Html(serverName)},
+        {"player_note", PlayerNote(player)},
+        {"logout_script", LogoutScript(prompt)},
+    };
+    return RenderPage("KivoOrvane - " + serverName, Section::Game,
+                      FillTemplate("game.html", fields));
+}

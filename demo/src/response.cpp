@@ -1,0 +1,17 @@
+#include "response.h"
+
+Response HtmlResponse(const QByteArray& html, QHttpServerResponder::StatusCode status)
+{
+    Response response;
+    response.status = status;
+    response.contentType = "text/html; charset=utf-8";
+    response.body = html;
+    return response;
+}
+
+Response RedirectResponse(const QByteArray& location)
+{
+    Response response = HtmlResponse(QByteArray(), QHttpServerResponder::StatusCode::SeeOther);
+    response.extraHeaders.append({"Location", location});
+    return response;
+}

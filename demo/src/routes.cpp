@@ -1,0 +1,76 @@
+#include "routes.h"
+
+#include "gamepage.h"
+#include "landingpage.h"
+#include "session.h"
+#include "sitepages.h"
+
+#include <QHash>
+#include <QHttpServerRequest>
+
+#include <functional>
+
+namespace {
+
+constexpr qsizetype MaxAccountLength = 32;
+const QByteArray LandingPath = "/lander/wex";
+
+using Handler = std::function<Response(const QHttpServerRequest&)>;
+
+Response ServeLanding(const QHttpServerRequest& request)
+{
+    const LoginError error = request.query().queryItemValue("error") == "account"
+                                 ? LoginError::BadAccount
+                                 : LoginError::None;
+    return HtmlResponse(LandingPage(LoggedInPlayer(request), error));
+}
+
+// Any password is accepted: the demo only needs a name to greet.
+Response HandleLogin(const QHttpServerRequest& request)
+{
+    const QString account =
+        FormFields(request).queryItemValue("account", QUrl::FullyDecoded).trimmed();
+    if (account.isEmpty() || account.size() > MaxAccountLength)
+        return RedirectResponse(LandingPath + "?error=account");
+    Response response = RedirectResponse(LandingPath);
+    response.extraHeaders.append({"Set-Cookie", LoginCookie(account)});
+    return response;
+}
+
+Response HandleLogout(const QHttpServerRequest&)
+{
+    Response response = RedirectResponse(LandingPath);
+    response.extraHeaders.append({"Set-Cookie", LogoutCookie()});
+    return response;
+}
+
+const QHash<QString, Handler>& RouteTable()
+{
+    static const QHash<QString, Handler> table = {
+        {"/", [](const auto&) { return HtmlResponse(HomePage()); }},
+        {LandingPath, ServeLanding},
+        {"/lander/login", HandleLogin},
+        {"/lander/logout", HandleLogout},
+        {"/game.php",
+         [](const auto& request) {
+             return HtmlResponse(GamePage(request.query(), LoggedInPlayer(request)));
+         }},
+        {"/pay/",
+         [](const auto& request) {
+             return HtmlResponse(RechargePage(request.query(), LoggedInPlayer(request)));
+         }},
+        {"/services/gamekf", [](const auto&) { return HtmlResponse(CustomerServicePage()); }},
+        {"/forum.php", [](const auto&) { return HtmlResponse(ForumPage()); }},
+    };
+    return table;
+}
+
+} // namespace
+
+std::optional<Response> Route(const QHttpServerRequest& request)
+{
+    const auto handler = RouteTable().constFind(request.url().path());
+    if (handler == RouteTable().constEnd())
+        return std::nullopt;
+    return (*handler)(request);
+}

@@ -1,0 +1,453 @@
+// Runs the real demo platform binary on a free loopback port and talks HTTP to it.
+#include <QDateTime>
+#include <QFile>
+#include <QJSEngine>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+constexpr int TimeoutMs = 10000;
+const QString StandardPrompt = "您确定要离开游戏吗？角色将在30秒后下线。";
+
+struct Reply {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray location;
+    QString body;
+    QUrl url;
+};
+
+// Starts the binary and reads the address it announces on its first line.
+void StartServer(QProcess& process, const QStringList& arguments, QUrl* address)
+{
+    process.start(DEMO_PLATFORM_BINARY, arguments);
+    QVERIFY2(process.waitForStarted(TimeoutMs), qPrintable(process.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), TimeoutMs);
+    const QString line = QString::fromUtf8(process.readLine());
+    static const QRegularExpression pattern(R"(^http://127\.0\.0\.1:([1-9]\d*)/\n$)");
+    QVERIFY2(pattern.match(line).hasMatch(), qPrintable(line));
+    *address = QUrl(line.trimmed());
+}
+
+Reply Finish(QNetworkReply* reply)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(TimeoutMs);
+    Reply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.location = reply->rawHeader("Location");
+    result.body = QString::fromUtf8(reply->readAll());
+    result.url = reply->url();
+    reply->deleteLater();
+    return result;
+}
+
+// Posts a url-encoded form; redirects are followed, as a browser does.
+Reply PostForm(QNetworkAccessManager& network, const QUrl& url, const QByteArray& form)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    return Finish(network.post(request, form));
+}
+
+QString Escaped(const QString& text)
+{
+    return text.toHtmlEscaped().replace('\'', "&#39;");
+}
+
+QStringList Scripts(const QString& html)
+{
+    static const QRegularExpression script(R"(<script>([\s\S]*?)</script>)");
+    QStringList scripts;
+    for (const QRegularExpressionMatch& match : script.globalMatch(html))
+        scripts << match.captured(1);
+    return scripts;
+}
+
+} // namespace
+
+class TestDemoPlatform : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void landingPageListsServers();
+    void loginIsRemembered_data();
+    void loginIsRemembered();
+    void loginRejectsBadAccount_data();
+    void loginRejectsBadAccount();
+    void logoutEndsSession();
+    void gamePageNamesServer_data();
+    void gamePageNamesServer();
+    void gamePageLogout_data();
+    void gamePageLogout();
+    void platformPages_data();
+    void platformPages();
+    void rechargeNotice_data();
+    void rechargeNotice();
+    void unknownPathsAre404_data();
+    void unknownPathsAre404();
+    void requestLogRecordsRequests();
+    void refusesToStart_data();
+    void refusesToStart();
+    void stopsCleanlyOnSignal_data();
+    void stopsCleanlyOnSignal();
+
+private:
+    QUrl Url(const QString& pathAndQuery) const { return m_address.resolved(QUrl(pathAndQuery)); }
+    Reply Get(const QString& pathAndQuery)
+    {
+        return Finish(m_network.get(QNetworkRequest(Url(pathAndQuery))));
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QUrl m_address;
+    QNetworkAccessManager m_network;
+};
+
+void TestDemoPlatform::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    StartServer(m_server, {"--port", "0", "--log", m_dir.filePath("requests.log")}, &m_address);
+}
+
+void TestDemoPlatform::cleanupTestCase()
+{
+    m_server.terminate();
+    m_server.waitForFinished(TimeoutMs);
+}
+
+void TestDemoPlatform::landingPageListsServers()
+{
+    const Reply reply = Get("/lander/wex");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    QVERIFY(reply.body.contains("action=\"/lander/login\""));
+    QVERIFY(!reply.body.contains("欢迎回来"));
+    for (const char* id : {"S12", "S8", "S7", "S3", "S2", "S1"}) {
+        const QString link = QString("href=\"/game.php?serverid=%1&amp;uid=5\"").arg(id);
+        QVERIFY2(reply.body.contains(link), qPrintable(link));
+    }
+}
+
+void TestDemoPlatform::loginIsRemembered_data()
+{
+    QTest::addColumn<QByteArray>("encodedAccount");
+    QTest::addColumn<QString>("player");
+
+    QTest::newRow("latin") << QByteArray("tester") << "tester";
+    QTest::newRow("chinese") << QUrl::toPercentEncoding("玄武剑客") << "玄武剑客";
+    const QString markup = R"(<b>"Tom" & 'Jerry'</b>)";
+    QTest::newRow("markup") << QUrl::toPercentEncoding(markup) << markup;
+    QTest::newRow("plus is a space") << QByteArray("%E5%BC%A0+%E4%B8%89") << "张 三";
+    QTest::newRow("padding trimmed") << QByteArray("++tester++") << "tester";
+    QTest::newRow("longest") << QByteArray(32, 'a') << QString(32, 'a');
+}
+
+void TestDemoPlatform::loginIsRemembered()
+{
+    QFETCH(QByteArray, encodedAccount);
+    QFETCH(QString, player);
+
+    QNetworkAccessManager network;
+    const Reply reply =
+        PostForm(network, Url("/lander/login"), "account=" + encodedAccount + "&password=x");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.url.path(), "/lander/wex");
+    QVERIFY2(reply.body.contains("欢迎回来，" + Escaped(player)), qPrintable(reply.body));
+    if (Escaped(player) != player)
+        QVERIFY(!reply.body.contains(player));
+
+    const QList<QNetworkCookie> cookies = network.cookieJar()->cookiesForUrl(m_address);
+    QCOMPARE(cookies.size(), 1);
+    QCOMPARE(cookies.first().name(), "demo_user");
+    QVERIFY(cookies.first().expirationDate() > QDateTime::currentDateTime().addYears(1));
+}
+
+void TestDemoPlatform::loginRejectsBadAccount_data()
+{
+    QTest::addColumn<QByteArray>("form");
+
+    QTest::newRow("no account") << QByteArray("password=x");
+    QTest::newRow("empty") << QByteArray("account=&password=x");
+    QTest::newRow("blank") << QByteArray("account=+++&password=x");
+    QTest::newRow("too long") << "account=" + QByteArray(33, 'a') + "&password=x";
+}
+
+void TestDemoPlatform::loginRejectsBadAccount()
+{
+    QFETCH(QByteArray, form);
+
+    QNetworkAccessManager network;
+    const Reply reply = PostForm(network, Url("/lander/login"), form);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.url.path(), "/lander/wex");
+    QVERIFY(reply.body.contains("请输入1-32个字符的账号"));
+    QVERIFY(!reply.body.contains("欢迎回来"));
+    QVERIFY(network.cookieJar()->cookiesForUrl(m_address).isEmpty());
+}
+
+void TestDemoPlatform::logoutEndsSession()
+{
+    QNetworkAccessManager network;
+    QVERIFY(PostForm(network, Url("/lander/login"), "account=tester").body.contains("欢迎回来"));
+
+    // Step by step: a followed redirect would repeat the Cookie header of the first request.
+    QNetworkRequest logout(Url("/lander/logout"));
+    logout.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                        QNetworkRequest::ManualRedirectPolicy);
+    const Reply reply = Finish(network.get(logout));
+    QCOMPARE(reply.status, 303);
+    QCOMPARE(reply.location, "/lander/wex");
+    QVERIFY(network.cookieJar()->cookiesForUrl(m_address).isEmpty());
+
+    const Reply landing = Finish(network.get(QNetworkRequest(Url("/lander/wex"))));
+    QVERIFY(!landing.body.contains("欢迎回来"));
+    QVERIFY(landing.body.contains("action=\"/lander/login\""));
+}
+
+void TestDemoPlatform::gamePageNamesServer_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("serverName");
+
+    QTest::newRow("listed") << "serverid=S12&uid=5"
+                            << "十二区 (双线)";
+    QTest::newRow("unlisted") << "serverid=S99&uid=5"
+                              << "S99";
+    QTest::newRow("markup") << "serverid=%3Cscript%3Ealert(1)%3C/script%3E"
+                            << "<script>alert(1)</script>";
+    QTest::newRow("quotes") << "serverid=%22x%27"
+                            << "\"x'";
+    QTest::newRow("none") << "uid=5"
+                          << "未选择服务器";
+}
+
+void TestDemoPlatform::gamePageNamesServer()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, serverName);
+
+    const Reply reply = Get("/game.php?" + query);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    QVERIFY(reply.body.contains("<title>KivoOrvane - " + Escaped(serverName) + "</title>"));
+    QVERIFY(reply.body.contains("<strong>" + Escaped(serverName) + "</strong>"));
+    QVERIFY(reply.body.contains("id=\"game\""));
+    if (Escaped(serverName) != serverName)
+        QVERIFY(!reply.body.contains(serverName));
+}
+
+void TestDemoPlatform::gamePageLogout_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QVariant>("answer"); // invalid: the page has no logout()
+
+    QTest::newRow("standard") << "serverid=S12&uid=5" << QVariant(StandardPrompt);
+    QTest::newRow("unlisted server") << "serverid=S99&uid=5" << QVariant(StandardPrompt);
+    QTest::newRow("empty prompt") << "serverid=S7&uid=5" << QVariant(QString(""));
+    QTest::newRow("no function") << "serverid=S8&uid=5" << QVariant();
+    QTest::newRow("number flag") << "serverid=S8&uid=5&logout=number" << QVariant(42);
+}
+
+// The page's scripts run in a bare engine; logout() must not need a document.
+void TestDemoPlatform::gamePageLogout()
+{
+    QFETCH(QString, query);
+    QFETCH(QVariant, answer);
+
+    const Reply reply = Get("/game.php?" + query);
+    QCOMPARE(reply.status, 200);
+    QJSEngine engine;
+    for (const QString& script : Scripts(reply.body)) {
+        const QJSValue result = engine.evaluate(script);
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    }
+    const QJSValue hasLogout = engine.evaluate("typeof logout === 'function'");
+    QCOMPARE(hasLogout.toBool(), answer.isValid());
+    if (answer.isValid())
+        QCOMPARE(engine.evaluate("logout()").toVariant(), answer);
+}
+
+void TestDemoPlatform::platformPages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("official site") << "/"
+                                   << "KivoOrvane 官方网站 - 玄穹游戏";
+    QTest::newRow("recharge") << "/pay/?gid=83"
+                              << "充值中心 - 玄穹游戏";
+    QTest::newRow("customer service") << "/services/gamekf"
+                                      << "客服中心 - 玄穹游戏";
+    QTest::newRow("forum") << "/forum.php?mod=forumdisplay&fid=358"
+                           << "KivoOrvane 玩家交流区 - 玄穹论坛";
+}
+
+void TestDemoPlatform::platformPages()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+
+    const Reply reply = Get(path);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    QVERIFY(reply.body.contains("<title>" + title + "</title>"));
+    QVERIFY2(!reply.body.contains("{{"), "a template field was left unfilled");
+}
+
+void TestDemoPlatform::rechargeNotice_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("paid") << "tester"
+                          << "gid=83&amount=100"
+                          << "账号 tester 充值 100 元，获得 1000 元宝";
+    QTest::newRow("not logged in") << ""
+                                   << "gid=83&amount=100"
+                                   << "请先<a href=\"/lander/wex\">登录</a>";
+    QTest::newRow("unoffered amount") << "tester"
+                                      << "gid=83&amount=7"
+                                      << "请选择充值金额";
+    QTest::newRow("not a number") << "tester"
+                                  << "gid=83&amount=x"
+                                  << "请选择充值金额";
+    QTest::newRow("markup player") << "<i>"
+                                   << "gid=83&amount=10"
+                                   << "账号 &lt;i&gt; 充值 10 元";
+}
+
+void TestDemoPlatform::rechargeNotice()
+{
+    QFETCH(QString, player);
+    QFETCH(QString, query);
+    QFETCH(QString, notice);
+
+    QNetworkAccessManager network;
+    if (!player.isEmpty()) {
+        const QNetworkCookie session("demo_user", QUrl::toPercentEncoding(player));
+        network.cookieJar()->setCookiesFromUrl({session}, m_address);
+    }
+    const Reply reply = Finish(network.get(QNetworkRequest(Url("/pay/?" + query))));
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(reply.body.contains(notice), qPrintable(reply.body));
+}
+
+void TestDemoPlatform::unknownPathsAre404_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("unknown") << "/no/such/page";
+    QTest::newRow("landing page prefix") << "/lander/wexx";
+    QTest::newRow("below the game page") << "/game.php/x";
+    QTest::newRow("recharge without slash") << "/pay";
+    QTest::newRow("markup") << "/%3Cb%3Ex";
+}
+
+void TestDemoPlatform::unknownPathsAre404()
+{
+    QFETCH(QString, path);
+
+    const Reply reply = Get(path);
+    QCOMPARE(reply.status, 404);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    QVERIFY(reply.body.contains("页面不存在"));
+    QVERIFY(reply.body.contains("<code>" + Escaped(QUrl(path).path()) + "</code>"));
+}
+
+void TestDemoPlatform::requestLogRecordsRequests()
+{
+    QNetworkAccessManager network;
+    QCOMPARE(Get("/game.php?serverid=S12&uid=5").status, 200);
+    QCOMPARE(PostForm(network, Url("/lander/login"), "account=logger").status, 200);
+    QCOMPARE(Get("/missing?x=1").status, 404);
+
+    const QStringList expected = {
+        "GET /game.php?serverid=S12&uid=5",
+        "POST /lander/login",
+        "GET /lander/wex", // the redirect after the login
+        "GET /missing?x=1",
+    };
+    const auto lastLines = [&] {
+        QFile log(m_dir.filePath("requests.log"));
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QStringList();
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        return lines.mid(qMax(0, lines.size() - expected.size()));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastLines(), expected, TimeoutMs);
+}
+
+void TestDemoPlatform::refusesToStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("port in use") << QStringList{"--port", QString::number(m_address.port())} << 1;
+    QTest::newRow("port not a number") << QStringList{"--port", "abc"} << 2;
+    QTest::newRow("port out of range") << QStringList{"--port", "70000"} << 2;
+    QTest::newRow("log not writable")
+        << QStringList{"--port", "0", "--log", m_dir.filePath("missing/dir/requests.log")} << 1;
+}
+
+void TestDemoPlatform::refusesToStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+
+    QProcess process;
+    process.start(DEMO_PLATFORM_BINARY, arguments);
+    QVERIFY(process.waitForFinished(TimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(!process.readAllStandardError().isEmpty());
+}
+
+void TestDemoPlatform::stopsCleanlyOnSignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestDemoPlatform::stopsCleanlyOnSignal()
+{
+    QFETCH(int, signalNumber);
+
+    QProcess process;
+    QUrl address;
+    StartServer(process, {"--port", "0"}, &address);
+    if (QTest::currentTestFailed())
+        return;
+    QNetworkAccessManager network;
+    QCOMPARE(Finish(network.get(QNetworkRequest(address.resolved(QUrl("/lander/wex"))))).status,
+             200);
+
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(TimeoutMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDemoPlatform)
+#include "tst_demoplatform.moc"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on a Debian 12 machine. Safe to run
+# again: it only asks apt for packages that are missing.
+set -euo pipefail
+
+build_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-declarative-dev
+    libxcb1-dev libxcb-keysyms1-dev libgl-dev libxkbcommon-dev
+)
+run_packages=(fonts-wqy-microhei qt6-qpa-plugins)
+test_packages=(
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick libglib2.0-bin procps
+)
+
+wanted=("${build_packages[@]}" "${run_packages[@]}")
+if [[ "${1:-}" == "--with-tests" ]]; then
+    wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "Missing packages: ${missing[*]} (run as root, or install them)" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

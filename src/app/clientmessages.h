@@ -1,0 +1,24 @@
+#pragma once
+
+// Private messages to the main window and the command codes of WM_CLIENT_COMMAND.
+// The values are kept from the original client so that every sender and handler agrees.
+constexpr unsigned WM_USER = 0x400;
+constexpr unsigned WM_HOTKEY = 0x0312;
+constexpr unsigned WM_CAPTIONBUTTON_NOTIFY = WM_USER + 101;
+constexpr unsigned WM_CLIENT_COMMAND = WM_USER + 102;
+constexpr unsigned WM_MULTIBUTTON_NOTIFY = WM_USER + 103;
+
+constexpr int CMD_PREPARE_MENU = 1;
+constexpr int CMD_MENU_COMMAND = 2;
+constexpr int CMD_TOGGLE_VISIBLE = 3;
+constexpr int CMD_TRAY_LBUTTONDOWN = 4;
+constexpr int CMD_TRAY_MOUSEMOVE = 5;
+constexpr int CMD_ENTER_GAME = 101;
+constexpr int CMD_LEAVE_GAME = 102;
+constexpr int CMD_OPEN_LANDING = 103;
+constexpr int CMD_CONFIRM_RESULT = 104;
+constexpr int CMD_REFRESH = 105;
+
+// WM_HOTKEY carries one of these as its WPARAM.
+constexpr int HOTKEY_ID_REFRESH = 116;
+constexpr int HOTKEY_ID_HIDE = 120;

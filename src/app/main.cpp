@@ -1,0 +1,11 @@
+#include "app/veskapp.h"
+#include "platform/processenvironment.h"
+
+int main(int argc, char** argv)
+{
+    platform::PrepareProcessEnvironment();
+    CVeskApp app(argc, argv);
+    if (!app.InitInstance())
+        return app.ExitInstance(1);
+    return app.ExitInstance(app.exec());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The user-interface texts. Every window reads the current value when it needs it;
+// TextAppTitle, TextExitPrompt and TextRechargeUrl are rewritten by the browser host.
+extern QString TextAppTitle;
+extern QString TextConfirmStarting;
+extern QString TextConfirmExitInGame;
+extern QString TextHideWindow;
+extern QString TextSettings;
+extern QString TextMinimise;
+extern QString TextMaximise;
+extern QString TextClose;
+extern QString TextMenuRefresh;
+extern QString TextMenuHideRestore;
+extern QString TextMenuClearCache;
+extern QString TextMenuExit;
+extern QString TextCleanerTitle;
+extern QString TextCleanBrowser;
+extern QString TextCleanFlash;
+extern QString TextCleanWarning;
+extern QString TextTypeYes;
+extern QString TextStartCleaning;
+extern QString TextCleaningWait;
+extern QString TextGameName;
+extern QString TextConfirmRefresh;
+extern QString TextExitPrompt;
+extern QString TextExitCaption;
+extern QString TextRechargeUrl;
+
+struct TextTableEntry {
+    const char* name;
+    QString* text;
+};
+
+constexpr int kTextTableSize = 24;
+
+// The entries in table order, which is also the order in which FillTextTable assigns them.
+const std::array<TextTableEntry, kTextTableSize>& TextTableEntries();
+
+// Assigns entries 1 to 23 their start-up texts in table order; TextRechargeUrl stays
+// untouched until the browser host completes its first navigation.
+void FillTextTable();
+
+// The title every server title is built from.
+QString InitialAppTitle();

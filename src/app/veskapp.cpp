@@ -1,0 +1,27 @@
+#include "app/veskapp.h"
+
+#include "app/texttable.h"
+#include "mainwnd/veskdlg.h"
+
+CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("vesk"));
+}
+
+CVeskApp::~CVeskApp() = default;
+
+bool CVeskApp::InitInstance()
+{
+    FillTextTable();
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell);
+    return m_pMainDlg->Create();
+}
+
+int CVeskApp::ExitInstance(int exitCode)
+{
+    if (m_pMainDlg) {
+        m_pMainDlg->DestroyWindow();
+        m_pMainDlg.reset();
+    }
+    return exitCode;
+}

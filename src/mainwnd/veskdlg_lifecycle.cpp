@@ -1,0 +1,106 @@
+#include "mainwnd/veskdlg.h"
+
+#include "app/clientmessages.h"
+#include "app/texttable.h"
+#include "mainwnd/startuprules.h"
+#include "platform/desktopentry.h"
+#include "platform/folders.h"
+#include "platform/globalhotkeys.h"
+#include "platform/shell.h"
+#include "skin/skinids.h"
+#include "skin/skinimage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr std::uint32_t kKeysymF5 = 0xffc2;
+constexpr std::uint32_t kKeysymF9 = 0xffc6;
+
+// Launchers need the icon as a file of its own.
+QString WriteLauncherIcon(const QIcon& icon)
+{
+    const QString folder = platform::ClientDataFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return {};
+    const QString path = folder + QStringLiteral("/vesk.png");
+    return icon.pixmap(QSize(64, 64)).save(path, "PNG") ? path : QString();
+}
+
+} // namespace
+
+CVeskDlg::CVeskDlg(platform::Shell& shell, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(LoadAppIcon()), m_shell(shell)
+{
+    // The frame covers every pixel itself; no background may flash before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+CVeskDlg::~CVeskDlg() = default;
+
+bool CVeskDlg::Create()
+{
+    winId();
+    return OnInitDialog();
+}
+
+bool CVeskDlg::OnInitDialog()
+{
+    setWindowIcon(m_hIcon);
+    setWindowTitle(TextAppTitle);
+
+    // The browser host asks for the landing page itself once its blank start page is in
+    // (CMD_OPEN_LANDING); asking here as well would load the landing page twice.
+    m_dlgWeb.m_pOwner = this;
+    m_dlgWeb.Create(this);
+    m_dlgWeb.setGeometry(kLobbyBrowserArea);
+
+    const QPoint origin = LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
+    m_layered.MakeLayered(this, kKeyColour, 100);
+    setGeometry(QRect(origin, QSize(kLobbyWidth, kLobbyHeight)));
+    // Shape the window before it is first seen, so the key colour never shows.
+    m_layered.OnFramePainted(this, RenderFrame());
+    raise();
+    show();
+
+    RegisterHotkeys();
+    WriteDesktopShortcut();
+    return true;
+}
+
+void CVeskDlg::RegisterHotkeys()
+{
+    m_hotkeys = std::make_unique<platform::GlobalHotkeys>(this);
+    m_hotkeys->Register(HOTKEY_ID_REFRESH, kKeysymF5);
+    m_hotkeys->Register(HOTKEY_ID_HIDE, kKeysymF9);
+}
+
+void CVeskDlg::WriteDesktopShortcut()
+{
+    const QString desktopFolder = platform::DesktopFolder();
+    if (desktopFolder.isEmpty())
+        return;
+    const QString executable = QCoreApplication::applicationFilePath();
+    if (ExecutableIsOnDesktop(executable, desktopFolder))
+        return;
+    platform::CreateDesktopShortcut(executable, DesktopShortcutPath(desktopFolder, TextAppTitle),
+                                    TextAppTitle, WriteLauncherIcon(m_hIcon));
+}
+
+void CVeskDlg::DestroyWindow()
+{
+    m_dlgWeb.DestroyWindow();
+    if (m_hotkeys) {
+        m_hotkeys->Unregister(HOTKEY_ID_REFRESH);
+        m_hotkeys->Unregister(HOTKEY_ID_HIDE);
+    }
+    // Leaving a game ends this process; the player comes back to a fresh lobby.
+    if (m_bInGame)
+        m_shell.StartNewInstance();
+    hide();
+    destroy();
+}

@@ -1,0 +1,90 @@
+#include "platform/desktopentry.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace platform {
+
+QString EscapeEntryString(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\':
+            escaped += QLatin1String("\\\\");
+            break;
+        case '\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case '\t':
+            escaped += QLatin1String("\\t");
+            break;
+        case '\r':
+            escaped += QLatin1String("\\r");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString EscapeExecArgument(const QString& argument)
+{
+    // Inside double quotes only these four need a backslash; the result is then a string
+    // value, whose own escaping doubles every backslash again.
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted += u'"';
+    // A lone % would be read as a field code.
+    quoted.replace(u'%', QLatin1String("%%"));
+    return EscapeEntryString(quoted);
+}
+
+QString DesktopExecLine(const QString& target)
+{
+    if (!target.contains(u'%'))
+        return EscapeExecArgument(target);
+    // GLib's launchers look for the program before they undo %%, so they refuse a program
+    // path with a % in it. Handing the path to the shell as an argument sidesteps that.
+    return QStringList{
+        EscapeExecArgument(QStringLiteral("/bin/sh")), EscapeExecArgument(QStringLiteral("-c")),
+        EscapeExecArgument(QStringLiteral("exec \"$0\"")), EscapeExecArgument(target)}
+        .join(u' ');
+}
+
+QString DesktopEntryText(const QString& name, const QString& target, const QString& iconPath)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Version=1.0\n"
+                          "Name=%1\n"
+                          "Exec=%2\n"
+                          "Icon=%3\n"
+                          "Terminal=false\n")
+        .arg(EscapeEntryString(name), DesktopExecLine(target), EscapeEntryString(iconPath));
+}
+
+bool CreateDesktopShortcut(const QString& target, const QString& linkPath, const QString& name,
+                           const QString& iconPath)
+{
+    QSaveFile file(linkPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(DesktopEntryText(name, target, iconPath).toUtf8());
+    if (!file.commit())
+        return false;
+    // Desktops only launch entries on the desktop that are marked executable.
+    return QFile::setPermissions(linkPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The user's desktop folder as the desktop names it; empty when it cannot be determined.
+QString DesktopFolder();
+
+// Where the client keeps files the desktop needs from it (the launcher icon).
+QString ClientDataFolder();
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+// Pixel-exact drawing primitives over 32-bit images. Colours compare on red, green and
+// blue only; what lies outside either image is left alone.
+
+// Copies (srcX, srcY, width, height) of bitmap unchanged to (x, y) of dc.
+void BlitBitmap(QImage& dc, const QImage& bitmap, int x, int y, int width, int height, int srcX,
+                int srcY);
+
+// The same through BlitColorKeyed; a null bitmap draws nothing.
+void BlitBitmapColorKeyed(QImage& dc, const QImage& bitmap, int x, int y, int width, int height,
+                          int srcX, int srcY, int srcWidth, int srcHeight, QRgb key);
+
+// Copies the source rectangle to the destination rectangle, scaled by nearest neighbour,
+// except where the source pixel is the key colour: there the destination keeps its pixel.
+bool BlitColorKeyed(QImage& destDC, int x, int y, int width, int height, const QImage& srcDC,
+                    int srcX, int srcY, int srcWidth, int srcHeight, QRgb key);
+
+// A solid line that, like every classic line primitive, leaves out its end point.
+void DrawLine(QImage& dc, int x1, int y1, int x2, int y2, QRgb colour, int penWidth);

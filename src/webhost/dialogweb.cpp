@@ -1,0 +1,156 @@
+#include "webhost/dialogweb.h"
+
+#include "app/addresssettings.h"
+#include "app/clientmessages.h"
+#include "app/texttable.h"
+#include "platform/windowmessage.h"
+#include "webhost/navigationrules.h"
+#include "webhost/webbrowser2.h"
+
+#include <QTimerEvent>
+#include <QWebEngineView>
+
+CDialogWeb::CDialogWeb() = default;
+
+CDialogWeb::~CDialogWeb() = default;
+
+bool CDialogWeb::Create(QWidget* parent)
+{
+    setParent(parent);
+    hide();
+    return OnInitDialog();
+}
+
+bool CDialogWeb::OnInitDialog()
+{
+    m_browser = std::make_unique<CWebBrowser2>(this);
+    m_bStarting = true;
+    setWindowTitle(TextAppTitle);
+    connect(m_browser.get(), &CWebBrowser2::BeforeNavigate2, this, &CDialogWeb::OnBeforeNavigate2);
+    connect(m_browser.get(), &CWebBrowser2::NavigateComplete2, this,
+            &CDialogWeb::OnNavigateComplete2);
+    connect(m_browser.get(), &CWebBrowser2::DocumentComplete, this,
+            &CDialogWeb::OnDocumentComplete);
+    connect(m_browser.get(), &CWebBrowser2::DownloadComplete, this,
+            &CDialogWeb::OnDownloadComplete);
+
+    AttachBrowser();
+    m_browser->SetResizable(false);
+    m_browser->SetSilent(false);
+    m_browser->Navigate(QStringLiteral("about:blank"));
+    FitBrowserToClient();
+    m_hookTimer.start(1000, this);
+    return true;
+}
+
+void CDialogWeb::AttachBrowser()
+{
+    m_uiController.m_b3DBorder = false;
+    m_uiController.m_bScrollBars = false;
+    m_uiController.SetBrowser(m_browser.get());
+    HookPluginWindows();
+}
+
+void CDialogWeb::DestroyWindow()
+{
+    if (!m_browser)
+        return;
+    m_browser->Stop();
+    m_uiController.SetBrowser(nullptr);
+    m_hookTimer.stop();
+    hide();
+    m_browser.reset();
+}
+
+void CDialogWeb::NavigateTo(const QString& url)
+{
+    if (m_browser)
+        m_browser->Navigate(url);
+}
+
+void CDialogWeb::Reload()
+{
+    if (m_browser)
+        m_browser->Refresh();
+}
+
+void CDialogWeb::CallPageScript(const QString& name, std::function<void(bool)> done)
+{
+    if (!m_browser) {
+        done(false);
+        return;
+    }
+    m_browser->CallScriptFunction(name, [done = std::move(done)](const PageScriptResult& result) {
+        if (result.text)
+            TextExitPrompt = *result.text;
+        done(result.called);
+    });
+}
+
+void CDialogWeb::FitBrowserToClient()
+{
+    if (!m_browser)
+        return;
+    m_browser->View()->setGeometry(rect());
+    m_browser->View()->show();
+}
+
+void CDialogWeb::HookPluginWindows()
+{
+    if (m_browser)
+        m_inputHook.HookPluginWindows(m_browser->View());
+}
+
+void CDialogWeb::PostToOwner(int command)
+{
+    platform::PostMessage(m_pOwner, WM_CLIENT_COMMAND, 0, command);
+}
+
+void CDialogWeb::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitBrowserToClient();
+}
+
+void CDialogWeb::timerEvent(QTimerEvent* event)
+{
+    QWidget::timerEvent(event);
+    HookPluginWindows();
+}
+
+void CDialogWeb::OnDownloadComplete()
+{
+    HookPluginWindows();
+}
+
+void CDialogWeb::OnDocumentComplete(const QString&)
+{
+    if (m_bStarting) {
+        m_bStarting = false;
+        PostToOwner(CMD_OPEN_LANDING);
+        return;
+    }
+    HookPluginWindows();
+    show();
+}
+
+void CDialogWeb::OnBeforeNavigate2(const QString& url)
+{
+    if (!m_pOwner)
+        return;
+    if (IsGamePageAddress(url))
+        PostToOwner(CMD_ENTER_GAME);
+}
+
+void CDialogWeb::OnNavigateComplete2(const QString& url)
+{
+    if (!m_pOwner)
+        return;
+    if (IsGamePageAddress(url))
+        PostToOwner(CMD_ENTER_GAME);
+    if (const std::optional<QString> server = ServerFromAddress(url)) {
+        TextAppTitle = ServerTitle(*server);
+        m_pOwner->update();
+    }
+    TextRechargeUrl = RechargePageUrl();
+}

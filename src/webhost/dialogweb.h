@@ -1,0 +1,65 @@
+#pragma once
+
+#include "webhost/plugininputhook.h"
+#include "webhost/webuicontroller.h"
+
+#include <QBasicTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CWebBrowser2;
+
+// The child window that hosts the browser: it reports the game page and its server to the
+// main window, keeps the recharge address current, and calls the page's script.
+class CDialogWeb : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int IDD = 131;
+    static constexpr int kHookTimerId = 1;
+
+    CDialogWeb();
+    ~CDialogWeb() override;
+
+    // Creates the browser as a child of parent and starts it on a blank page.
+    bool Create(QWidget* parent);
+    void DestroyWindow();
+    bool HasWindow() const { return m_browser != nullptr; }
+
+    void NavigateTo(const QString& url);
+    void Reload();
+    // Calls the page's function of that name; a string it returns becomes the exit prompt.
+    // done(false) when there is no such function or the page does not answer in time.
+    void CallPageScript(const QString& name, std::function<void(bool)> done);
+
+    CWebBrowser2* Browser() const { return m_browser.get(); }
+
+    // The main window: every report goes there. Set before Create.
+    QPointer<QWidget> m_pOwner;
+    CWebUIController m_uiController;
+
+public slots:
+    void OnBeforeNavigate2(const QString& url);
+    void OnNavigateComplete2(const QString& url);
+    void OnDocumentComplete(const QString& url);
+    void OnDownloadComplete();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    bool OnInitDialog();
+    void AttachBrowser();
+    void FitBrowserToClient();
+    void HookPluginWindows();
+    void PostToOwner(int command);
+
+    std::unique_ptr<CWebBrowser2> m_browser;
+    PluginInputHook m_inputHook;
+    QBasicTimer m_hookTimer;
+    bool m_bStarting = true;
+};

@@ -1,0 +1,26 @@
+#include "webhost/navigationrules.h"
+
+#include "app/texttable.h"
+
+bool IsGamePageAddress(const QString& address)
+{
+    return address.contains(QLatin1String("game.php"), Qt::CaseSensitive);
+}
+
+std::optional<QString> ServerFromAddress(const QString& address)
+{
+    static const QLatin1String kKey("serverid=");
+    const qsizetype keyAt = address.indexOf(kKey, 0, Qt::CaseSensitive);
+    if (keyAt < 0)
+        return std::nullopt;
+    const qsizetype valueAt = keyAt + kKey.size();
+    const qsizetype end = address.indexOf(u'&', valueAt);
+    QString server = address.mid(valueAt, end < 0 ? -1 : end - valueAt);
+    server.remove(QChar(u's'), Qt::CaseInsensitive);
+    return server;
+}
+
+QString ServerTitle(const QString& server)
+{
+    return QStringLiteral("%1【%2】区").arg(InitialAppTitle(), server);
+}

@@ -1,0 +1,84 @@
+#include "webhost/webbrowser2.h"
+
+#include "webhost/hostpage.h"
+#include "webhost/webprofile.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <memory>
+
+CWebBrowser2::CWebBrowser2(QWidget* parent)
+    : QObject(parent), m_view(new QWebEngineView(parent)),
+      m_page(new HostPage(ClientWebProfile(), m_view))
+{
+    m_view->setPage(m_page);
+    ConnectPageEvents();
+}
+
+CWebBrowser2::~CWebBrowser2() = default;
+
+void CWebBrowser2::ConnectPageEvents()
+{
+    connect(m_page, &HostPage::navigationRequested, this,
+            [this](const QUrl& url) { emit BeforeNavigate2(url.toString()); });
+    connect(m_page, &QWebEnginePage::urlChanged, this,
+            [this](const QUrl& url) { emit NavigateComplete2(url.toString()); });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        if (progress == 100)
+            emit DownloadComplete();
+    });
+    connect(m_page, &QWebEnginePage::loadFinished, this,
+            [this](bool) { emit DocumentComplete(m_page->url().toString()); });
+    connect(m_page, &QWebEnginePage::titleChanged, this, &CWebBrowser2::TitleChange);
+    connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
+        if (m_bResizable)
+            m_view->window()->resize(geometry.size());
+    });
+}
+
+void CWebBrowser2::Navigate(const QString& url)
+{
+    m_page->setUrl(QUrl(url));
+}
+
+void CWebBrowser2::Refresh()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void CWebBrowser2::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void CWebBrowser2::SetSilent(bool silent)
+{
+    m_page->SetSilent(silent);
+}
+
+void CWebBrowser2::SetResizable(bool resizable)
+{
+    m_bResizable = resizable;
+}
+
+void CWebBrowser2::CallScriptFunction(const QString& name,
+                                      std::function<void(const PageScriptResult&)> done)
+{
+    // Whichever comes first, the page's answer or the bound, finishes the call.
+    auto finish = std::make_shared<std::function<void(const PageScriptResult&)>>(std::move(done));
+    auto deliver = [finish](const PageScriptResult& result) {
+        if (*finish) {
+            auto callback = std::move(*finish);
+            *finish = nullptr;
+            callback(result);
+        }
+    };
+    QTimer::singleShot(kScriptAnswerBoundMs, this, [deliver] { deliver({}); });
+    QPointer<CWebBrowser2> guard(this);
+    m_page->runJavaScript(PageFunctionCallScript(name), [guard, deliver](const QVariant& value) {
+        if (guard)
+            deliver(InterpretPageScriptResult(value));
+    });
+}

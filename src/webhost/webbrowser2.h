@@ -1,0 +1,54 @@
+#pragma once
+
+#include "webhost/pagescript.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class HostPage;
+class QWebEngineView;
+class QWidget;
+
+// The hosted browser: a web view with the operations the browser host uses, raising its
+// navigation events with the address as text.
+class CWebBrowser2 : public QObject {
+    Q_OBJECT
+
+public:
+    // Creates the view as a child of parent.
+    explicit CWebBrowser2(QWidget* parent);
+    ~CWebBrowser2() override;
+
+    QWebEngineView* View() const { return m_view; }
+    HostPage* Page() const { return m_page; }
+
+    void Navigate(const QString& url);
+    void Refresh();
+    void Stop();
+    // The page's dialogs (alert, confirm, prompt) are shown unless the browser is silent.
+    void SetSilent(bool silent);
+    // Whether the page may resize the window that hosts it (window.resizeTo and the like).
+    void SetResizable(bool resizable);
+
+    // Calls the page's function of that name; done runs once, with a result that says the
+    // call failed when the page has no such function or does not answer within the bound.
+    void CallScriptFunction(const QString& name, std::function<void(const PageScriptResult&)> done);
+
+    static constexpr int kScriptAnswerBoundMs = 1000;
+
+signals:
+    void BeforeNavigate2(const QString& url);
+    void NavigateComplete2(const QString& url);
+    void DocumentComplete(const QString& url);
+    void DownloadComplete();
+    void TitleChange(const QString& text);
+
+private:
+    void ConnectPageEvents();
+
+    QWebEngineView* m_view;
+    HostPage* m_page;
+    bool m_bResizable = false;
+};

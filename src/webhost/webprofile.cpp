@@ -1,0 +1,21 @@
+#include "webhost/webprofile.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+
+QWebEngineProfile* ClientWebProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        auto* created = new QWebEngineProfile(QStringLiteral("vesk"), QCoreApplication::instance());
+        created->setPersistentStoragePath(
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+            QStringLiteral("/browser"));
+        created->setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                              QStringLiteral("/browser"));
+        created->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        created->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        return created;
+    }();
+    return profile;
+}

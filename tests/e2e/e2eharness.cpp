@@ -1,0 +1,187 @@
+#include "e2eharness.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace e2e {
+namespace {
+
+WindowId ParseWindowId(const QString& text, const QString& label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) +
+                                     QStringLiteral(":?\\s*(0x[0-9a-fA-F]+|\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toULong(nullptr, 0) : 0;
+}
+
+int ParseNumber(const QString& text, const QString& label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) +
+                                     QStringLiteral(":\\s*(-?\\d+)"));
+    return pattern.match(text).captured(1).toInt();
+}
+
+} // namespace
+
+std::optional<QString> Run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+WindowId RootWindow()
+{
+    return ParseWindowId(
+        Run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).value_or(QString()),
+        QStringLiteral("Window id"));
+}
+
+QSize ScreenSize()
+{
+    const QStringList parts = Run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")})
+                                  .value_or(QString())
+                                  .split(u' ');
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].trimmed().toInt()) : QSize();
+}
+
+QRect WindowGeometry(WindowId window)
+{
+    const QString info =
+        Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+            .value_or(QString());
+    return {ParseNumber(info, QStringLiteral("Absolute upper-left X")),
+            ParseNumber(info, QStringLiteral("Absolute upper-left Y")),
+            ParseNumber(info, QStringLiteral("Width")),
+            ParseNumber(info, QStringLiteral("Height"))};
+}
+
+WindowId ParentWindow(WindowId window)
+{
+    return ParseWindowId(
+        Run(QStringLiteral("xwininfo"),
+            {QStringLiteral("-id"), QString::number(window), QStringLiteral("-tree")})
+            .value_or(QString()),
+        QStringLiteral("Parent window id"));
+}
+
+WindowId WindowUnderPointer(QPoint screenPoint)
+{
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+                                    QString::number(screenPoint.y())});
+    const QString location = Run(QStringLiteral("xdotool"),
+                                 {QStringLiteral("getmouselocation"), QStringLiteral("--shell")})
+                                 .value_or(QString());
+    return ParseWindowId(location, QStringLiteral("WINDOW="));
+}
+
+QImage Screenshot()
+{
+    QProcess import;
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(20000))
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QList<WindowId> VisibleWindows(qint64 pid, const QString& title)
+{
+    QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(pid)};
+    if (!title.isEmpty())
+        arguments << QStringLiteral("--name") << title;
+    QList<WindowId> windows;
+    // xdotool fails when it finds nothing.
+    const QString found = Run(QStringLiteral("xdotool"), arguments).value_or(QString());
+    for (const QString& line : found.split(u'\n', Qt::SkipEmptyParts))
+        windows << line.toULong();
+    return windows;
+}
+
+QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs)
+{
+    QList<WindowId> windows;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        windows = VisibleWindows(pid, title);
+        if (windows.size() >= count)
+            return windows;
+        QThread::msleep(100);
+    }
+    return windows;
+}
+
+QList<qint64> ProcessesOf(const QString& executable)
+{
+    QList<qint64> pids;
+    const QString wanted = QFileInfo(executable).canonicalFilePath();
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() == wanted)
+            pids << pid;
+    }
+    return pids;
+}
+
+void Terminate(const QList<qint64>& pids)
+{
+    for (const qint64 pid : pids)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    const QDeadlineTimer deadline(10000);
+    for (const qint64 pid : pids) {
+        while (!deadline.hasExpired() && QFileInfo::exists(QStringLiteral("/proc/%1/exe").arg(pid)))
+            QThread::msleep(50);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+}
+
+Client::Client(const QStringList& extraEnvironment)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString& assignment : extraEnvironment) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        environment.insert(assignment.left(equals), assignment.mid(equals + 1));
+    }
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(QStringLiteral(VESK_BINARY), {});
+}
+
+Client::~Client()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+WindowId Client::MainWindow(int timeoutMs)
+{
+    const QList<WindowId> windows =
+        WaitForWindows(Pid(), QStringLiteral("KivoOrvane"), 1, timeoutMs);
+    return windows.isEmpty() ? 0 : windows.first();
+}
+
+} // namespace e2e

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Drives and observes the real client from outside: X window ids, geometry, the pointer,
+// screenshots, and the processes it starts.
+namespace e2e {
+
+using WindowId = unsigned long;
+
+// Runs a helper program to its end and returns what it printed; nothing when it failed.
+std::optional<QString> Run(const QString& program, const QStringList& arguments,
+                           int timeoutMs = 20000);
+
+WindowId RootWindow();
+QSize ScreenSize();
+// The window's outer rectangle on the screen.
+QRect WindowGeometry(WindowId window);
+WindowId ParentWindow(WindowId window);
+// Moves the pointer there and names the top-level window under it (the window manager's
+// frame, for managed windows); the root window means nothing is there.
+WindowId WindowUnderPointer(QPoint screenPoint);
+QImage Screenshot();
+// Visible windows of the process, all or those whose title matches the pattern.
+QList<WindowId> VisibleWindows(qint64 pid, const QString& title = {});
+// The same, polled until there are count of them or the time is up.
+QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs = 30000);
+// Process ids of running programs with exactly this executable path.
+QList<qint64> ProcessesOf(const QString& executable);
+
+// The client started with the test's environment (its HOME and XDG folders).
+class Client {
+public:
+    explicit Client(const QStringList& extraEnvironment = {});
+    ~Client();
+
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    qint64 Pid() const { return m_process.processId(); }
+    // Its main window, once it is on screen.
+    WindowId MainWindow(int timeoutMs = 30000);
+    QProcess& Process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+// Ends every listed process, politely first.
+void Terminate(const QList<qint64>& pids);
+
+} // namespace e2e

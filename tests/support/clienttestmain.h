@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/processenvironment.h"
+
+#include <QApplication>
+#include <QTest>
+
+// A test main with the client's own process set-up, for tests that host the browser engine.
+#define VESK_CLIENT_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        platform::PrepareProcessEnvironment();                                                     \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

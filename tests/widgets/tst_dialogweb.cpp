@@ -1,0 +1,345 @@
+#include "app/addresssettings.h"
+#include "app/clientmessages.h"
+#include "app/texttable.h"
+#include "clienttestmain.h"
+#include "demoplatform.h"
+#include "e2eharness.h"
+#include "platform/windowmessage.h"
+#include "webhost/dialogweb.h"
+#include "webhost/plugininputhook.h"
+#include "webhost/webbrowser2.h"
+#include "webhost/webprofile.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+// Stands in for the main window: records every command the host posts to it.
+class RecordingOwner : public QWidget {
+public:
+    QList<qintptr> commands;
+    int count(int command) const { return static_cast<int>(commands.count(command)); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != platform::WindowMessageEvent::EventType())
+            return QWidget::event(event);
+        const auto& message = static_cast<platform::WindowMessageEvent*>(event)->Message();
+        if (message.message == WM_CLIENT_COMMAND && message.wParam == 0)
+            commands << message.lParam;
+        return true;
+    }
+};
+
+class PressCounter : public QWidget {
+public:
+    int rightPresses = 0;
+    int leftPresses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++(event->button() == Qt::RightButton ? rightPresses : leftPresses);
+    }
+};
+
+QVariant Evaluate(CWebBrowser2* browser, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    browser->View()->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return {};
+    return result;
+}
+
+// A host whose browser has loaded the address, its first (blank) document already past.
+struct LoadedHost {
+    RecordingOwner owner;
+    CDialogWeb host;
+    bool loaded = false;
+
+    explicit LoadedHost(const QString& address)
+    {
+        host.m_pOwner = &owner;
+        host.Create(&owner);
+        host.setGeometry(0, 0, 593, 329);
+        owner.resize(800, 600);
+        owner.show();
+        if (!QTest::qWaitFor([&] { return owner.count(CMD_OPEN_LANDING) == 1; }, 20000))
+            return;
+        host.NavigateTo(address);
+        loaded = QTest::qWaitFor([&] { return host.isVisibleTo(&owner); }, 20000);
+    }
+};
+
+} // namespace
+
+class tst_DialogWeb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void firstDocumentOnlyAsksForTheLanding();
+    void navigationEventsReportToTheOwner();
+    void withoutOwnerNothingIsReported();
+    void realNavigationToTheGamePage();
+    void callPageScript_data();
+    void callPageScript();
+    void rightButtonNeverReachesThePage();
+    void enterSubmitsTheForm();
+    void hookFollowsTheReplacedWidget();
+    // Last: the page's renderer stays busy for good afterwards.
+    void pageThatNeverAnswersReportsFalse();
+
+private:
+    std::unique_ptr<DemoPlatform> m_demo;
+};
+
+void tst_DialogWeb::initTestCase()
+{
+    m_demo = std::make_unique<DemoPlatform>();
+    QVERIFY(m_demo->IsRunning());
+}
+
+void tst_DialogWeb::init()
+{
+    FillTextTable();
+    TextRechargeUrl.clear();
+    // The profile persists: a login from an earlier run would replace the login form.
+    ClientWebProfile()->cookieStore()->deleteAllCookies();
+}
+
+void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
+{
+    RecordingOwner owner;
+    CDialogWeb host;
+    host.setParent(&owner);
+    host.hide();
+    host.m_pOwner = &owner;
+
+    host.OnDocumentComplete(QStringLiteral("http://h/game.php?serverid=S1"));
+    QTRY_COMPARE(owner.commands, QList<qintptr>{CMD_OPEN_LANDING});
+    QVERIFY(!host.isVisibleTo(&owner));
+    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane"));
+
+    host.OnDocumentComplete(QStringLiteral("http://h/lander/wex"));
+    QVERIFY(host.isVisibleTo(&owner));
+    QCoreApplication::processEvents();
+    QCOMPARE(owner.commands, QList<qintptr>{CMD_OPEN_LANDING});
+}
+
+void tst_DialogWeb::navigationEventsReportToTheOwner()
+{
+    RecordingOwner owner;
+    CDialogWeb host;
+    host.m_pOwner = &owner;
+    QVERIFY(TextRechargeUrl.isEmpty());
+
+    host.OnBeforeNavigate2(QStringLiteral("http://h/frame/game.php"));
+    host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S12&uid=5"));
+    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
+    QCOMPARE(TextRechargeUrl, RechargePageUrl());
+
+    // A later address without a server keeps the title it had.
+    host.OnNavigateComplete2(QStringLiteral("http://h/pay/?gid=83"));
+    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
+
+    QTRY_COMPARE(owner.commands, (QList<qintptr>{CMD_ENTER_GAME, CMD_ENTER_GAME}));
+}
+
+void tst_DialogWeb::withoutOwnerNothingIsReported()
+{
+    CDialogWeb host;
+    host.OnBeforeNavigate2(QStringLiteral("http://h/game.php"));
+    host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S3"));
+    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane"));
+    QVERIFY(TextRechargeUrl.isEmpty());
+}
+
+void tst_DialogWeb::realNavigationToTheGamePage()
+{
+    LoadedHost loaded(m_demo->Url(QStringLiteral("/game.php?serverid=S12&uid=5")));
+    QVERIFY(loaded.loaded);
+    // One game page navigation: at least its request and its commit.
+    QVERIFY(loaded.owner.count(CMD_ENTER_GAME) >= 2);
+    QCOMPARE(loaded.owner.commands.first(), CMD_OPEN_LANDING);
+    QCOMPARE(loaded.owner.count(CMD_OPEN_LANDING), 1);
+    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
+    QCOMPARE(TextRechargeUrl, RechargePageUrl());
+}
+
+void tst_DialogWeb::callPageScript_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<bool>("called");
+    QTest::addColumn<QString>("prompt");
+
+    const QString unchanged = QStringLiteral("unchanged");
+    QTest::newRow("string") << "/game.php?serverid=S12"
+                            << "logout" << true << "您确定要离开游戏吗？角色将在30秒后下线。";
+    QTest::newRow("empty string") << "/game.php?serverid=S7"
+                                  << "logout" << true << "";
+    QTest::newRow("no such function") << "/game.php?serverid=S8"
+                                      << "logout" << false << unchanged;
+    QTest::newRow("number") << "/game.php?serverid=S12&logout=number"
+                            << "logout" << true << unchanged;
+    QTest::newRow("name is data, not script")
+        << "/game.php?serverid=S12"
+        << "logout'](); document.title = 'hacked'; //" << false << unchanged;
+}
+
+void tst_DialogWeb::callPageScript()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, function);
+    QFETCH(bool, called);
+    QFETCH(QString, prompt);
+
+    LoadedHost loaded(m_demo->Url(page));
+    QVERIFY(loaded.loaded);
+    TextExitPrompt = QStringLiteral("unchanged");
+
+    std::optional<bool> result;
+    QElapsedTimer timer;
+    timer.start();
+    loaded.host.CallPageScript(function, [&](bool ok) { result = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+    QCOMPARE(*result, called);
+    QCOMPARE(TextExitPrompt, prompt);
+    if (QTest::currentDataTag() == QLatin1String("name is data, not script"))
+        QVERIFY(Evaluate(loaded.host.Browser(), QStringLiteral("document.title")) !=
+                QStringLiteral("hacked"));
+}
+
+void tst_DialogWeb::rightButtonNeverReachesThePage()
+{
+    LoadedHost loaded(m_demo->Url(QStringLiteral("/lander/wex")));
+    QVERIFY(loaded.loaded);
+    CWebBrowser2* browser = loaded.host.Browser();
+    Evaluate(
+        browser,
+        QStringLiteral("window.seen = [];"
+                       "for (const type of ['mousedown', 'mouseup', 'dblclick', 'contextmenu'])"
+                       "  document.addEventListener(type, e => seen.push(type + e.button), true);"
+                       "true"));
+    QWidget* page = browser->View()->focusProxy();
+    QVERIFY(page != nullptr);
+    loaded.owner.raise();
+    loaded.owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&loaded.owner));
+    loaded.host.setFocus();
+
+    // Real input through the X server, as a player's mouse would send it.
+    const QPoint point = e2e::WindowGeometry(loaded.owner.winId()).topLeft() +
+                         page->mapTo(&loaded.owner, QPoint(300, 200));
+    const QString x = QString::number(point.x());
+    const QString y = QString::number(point.y());
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")}),
+             0);
+    QTRY_COMPARE(loaded.owner.focusWidget(), page);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                           QStringLiteral("3"), QStringLiteral("click"), QStringLiteral("1")}),
+        0);
+
+    // The left click arrives after everything the right button could have sent.
+    QTRY_VERIFY_WITH_TIMEOUT(Evaluate(browser, QStringLiteral("seen.join(' ')"))
+                                 .toString()
+                                 .contains(QStringLiteral("mouseup0")),
+                             10000);
+    const QString seen = Evaluate(browser, QStringLiteral("seen.join(' ')")).toString();
+    QVERIFY2(!seen.contains(QStringLiteral("mousedown2")), qPrintable(seen));
+    QVERIFY2(!seen.contains(QStringLiteral("contextmenu")), qPrintable(seen));
+    QVERIFY2(seen.contains(QStringLiteral("mousedown0")), qPrintable(seen));
+}
+
+void tst_DialogWeb::enterSubmitsTheForm()
+{
+    LoadedHost loaded(m_demo->Url(QStringLiteral("/lander/wex")));
+    QVERIFY(loaded.loaded);
+    CWebBrowser2* browser = loaded.host.Browser();
+    loaded.owner.raise();
+    loaded.owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&loaded.owner));
+
+    QVERIFY(Evaluate(browser, QStringLiteral("var f = document.querySelector('form input');"
+                                             "f.focus(); f.value = 'enter-test';"
+                                             "document.activeElement === f"))
+                .toBool());
+    QWidget* page = browser->View()->focusProxy();
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Return);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("POST /lander/login")) == 1,
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Evaluate(browser, QStringLiteral("document.body.innerText"))
+                                 .toString()
+                                 .contains(QStringLiteral("enter-test")),
+                             10000);
+    QVERIFY(loaded.host.isVisibleTo(&loaded.owner));
+}
+
+void tst_DialogWeb::hookFollowsTheReplacedWidget()
+{
+    PressCounter first;
+    PressCounter second;
+    PluginInputHook hook;
+
+    hook.Hook(&first);
+    hook.Hook(&first);
+    QTest::mousePress(&first, Qt::RightButton);
+    QTest::mousePress(&first, Qt::LeftButton);
+    QCOMPARE(first.rightPresses, 0);
+    QCOMPARE(first.leftPresses, 1);
+
+    hook.Hook(&second);
+    QTest::mousePress(&first, Qt::RightButton);
+    QTest::mousePress(&second, Qt::RightButton);
+    QCOMPARE(first.rightPresses, 1);
+    QCOMPARE(second.rightPresses, 0);
+
+    // A replaced widget that is gone by then is simply forgotten.
+    {
+        PressCounter gone;
+        hook.Hook(&gone);
+    }
+    QCOMPARE(hook.HookedWidget(), nullptr);
+    hook.Hook(&first);
+    QTest::mousePress(&first, Qt::RightButton);
+    QCOMPARE(first.rightPresses, 1);
+}
+
+void tst_DialogWeb::pageThatNeverAnswersReportsFalse()
+{
+    LoadedHost loaded(m_demo->Url(QStringLiteral("/game.php?serverid=S12&logout=hang")));
+    QVERIFY(loaded.loaded);
+    TextExitPrompt = QStringLiteral("unchanged");
+
+    std::optional<bool> result;
+    QElapsedTimer timer;
+    timer.start();
+    loaded.host.CallPageScript(QStringLiteral("logout"), [&](bool ok) { result = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+    QCOMPARE(*result, false);
+    QVERIFY(timer.elapsed() >= CWebBrowser2::kScriptAnswerBoundMs);
+    QVERIFY(timer.elapsed() < 3000);
+    QCOMPARE(TextExitPrompt, QStringLiteral("unchanged"));
+}
+
+VESK_CLIENT_TEST_MAIN(tst_DialogWeb)
+#include "tst_dialogweb.moc"

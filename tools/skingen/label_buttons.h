@@ -1,0 +1,15 @@
+#pragma once
+
+#include "button_state.h"
+
+#include <QImage>
+#include <QString>
+
+namespace skingen {
+
+// A 148 x 40 lobby label button for the given slot, painted over the slot's part of the lobby
+// background so that its corners match what lies around it.
+QImage makeLabelButton(const QImage& lobbyBackground, int slot, const QString& label,
+                       ButtonState state);
+
+} // namespace skingen

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+
+namespace skingen {
+
+// Picture 194: the whole lobby window, key colour outside its outline.
+QImage makeLobbyBackground();
+
+} // namespace skingen

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "button_state.h"
+
+#include <QImage>
+
+namespace skingen {
+
+// The 44 x 19 ground of the game-mode settings button; the program writes its word over it.
+QImage makeSettingsGround(ButtonState state);
+
+} // namespace skingen

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "button_state.h"
+
+#include <QImage>
+
+namespace skingen {
+
+// The 86 x 28 game-mode window buttons: minimise, restore and close side by side, divided by
+// key-coloured columns at x = 27 and x = 57.
+QImage makeWindowButtons(ButtonState state);
+
+} // namespace skingen
