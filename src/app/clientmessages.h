@@ -22,3 +22,8 @@ constexpr int CMD_REFRESH = 105;
 // WM_HOTKEY carries one of these as its WPARAM.
 constexpr int HOTKEY_ID_REFRESH = 116;
 constexpr int HOTKEY_ID_HIDE = 120;
+
+// The mouse messages that the main window's filter hands on to its skin buttons.
+constexpr unsigned WM_MOUSEMOVE = 0x0200;
+constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+constexpr unsigned WM_LBUTTONUP = 0x0202;

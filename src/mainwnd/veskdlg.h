@@ -1,13 +1,20 @@
 #pragma once
 
+#include "mainwnd/dialogselect.h"
 #include "platform/layeredwindow.h"
+#include "skin/multibuttonbitmap.h"
+#include "skin/tbbuttonbitmap6.h"
 #include "webhost/dialogweb.h"
 
+#include <QBasicTimer>
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+
+class QMessageBox;
 
 namespace platform {
 class GlobalHotkeys;
@@ -16,7 +23,7 @@ class Shell;
 
 // The one top-level window: borderless, painted from the skin, in lobby or game mode.
 // Its member functions are spread over one file per concern (lifecycle, painting,
-// commands).
+// interaction, commands).
 class CVeskDlg : public QWidget {
     Q_OBJECT
 
@@ -36,24 +43,89 @@ public:
     QImage DrawFrame(QPainter& dc);
     void RepaintFrame();
 
+    // The exit flow: at once in the lobby, after a question in a game.
+    void OnCancel();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class tst_VeskDlg;
 
     bool OnInitDialog();
-    void OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam);
+    void ConfigureButtons();
     void RegisterHotkeys();
     void WriteDesktopShortcut();
     QImage RenderFrame();
 
+    // Interaction.
+    int HitTestBorder();
+    void LayoutFrame();
+    bool ApplyGameSizeRules();
+    void PlaceGameChildren(const QSize& client);
+    void PlaceLobbyChildren();
+    void UpdateCursor();
+    void FilterButtons(unsigned message, const QPoint& point);
+    void UpdateTooltip(const QPoint& point);
+    bool StartsWindowMove(const QPoint& point, int zone) const;
+    void ResizeTick();
+    void StopSizing();
+
+    // Commands.
+    void OnWindowMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam);
+    void OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam);
+    void OnMultiButton(std::uintptr_t wParam, std::intptr_t lParam);
+    void OnHotkey(std::uintptr_t id);
+    void OnConfirmResult(std::uintptr_t purpose);
+    void AskBeforeLeavingGame();
+    void EnterGameMode();
+    void LeaveGameMode();
+    void ToggleVisible();
+    void RefreshPage();
+    void ToggleMaximised();
+    void PlaceLobbyWindow();
+
     QIcon m_hIcon;
+    CDialogSelect m_dlgConfirm;
     CDialogWeb m_dlgWeb;
+    int m_nSizingZone = 0;
+    bool m_bSizing = false;
+    bool m_bResizable = false;
+    QPoint m_ptPress;
+    QRect m_rcPress;
+    int m_nBorderWidth = 6;
+    int m_nMinWidth = 1000;
+    int m_nMinHeight = 620;
+    CMultiButtonBitmap m_btnMenu;
+    CMultiButtonBitmap m_btnSysGroup;
+    CMultiButtonBitmap m_btnLinkGroup;
+    QString m_strTipText;
     bool m_bInGame = false;
+    CTBButtonBitmap6 m_btnOfficial;
+    CTBButtonBitmap6 m_btnRecharge;
+    CTBButtonBitmap6 m_btnForum;
+    CTBButtonBitmap6 m_btnService;
+    CTBButtonBitmap6 m_btnClose;
+    CTBButtonBitmap6 m_btnMinimize;
+    int m_nLastClientWidth = 0;
+    int m_nLastClientHeight = 0;
+    QFont m_font;
 
     platform::Shell& m_shell;
     platform::LayeredWindow m_layered;
     std::unique_ptr<platform::GlobalHotkeys> m_hotkeys;
+    QBasicTimer m_sizingTimer;
+    QPointer<QMessageBox> m_exitPrompt;
+    bool m_bAskingPage = false;
 };

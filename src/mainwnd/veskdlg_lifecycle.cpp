@@ -51,7 +51,13 @@ bool CVeskDlg::Create()
 bool CVeskDlg::OnInitDialog()
 {
     setWindowIcon(m_hIcon);
+    ConfigureButtons();
+    m_font = QFont(QStringLiteral("Tahoma"), 10);
+    setFont(m_font);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(TextAppTitle);
+    m_dlgConfirm.m_pNotifyWnd = this;
 
     // The browser host asks for the landing page itself once its blank start page is in
     // (CMD_OPEN_LANDING); asking here as well would load the landing page twice.
@@ -59,17 +65,56 @@ bool CVeskDlg::OnInitDialog()
     m_dlgWeb.Create(this);
     m_dlgWeb.setGeometry(kLobbyBrowserArea);
 
-    const QPoint origin = LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
     m_layered.MakeLayered(this, kKeyColour, 100);
-    setGeometry(QRect(origin, QSize(kLobbyWidth, kLobbyHeight)));
+    PlaceLobbyWindow();
     // Shape the window before it is first seen, so the key colour never shows.
     m_layered.OnFramePainted(this, RenderFrame());
-    raise();
     show();
 
     RegisterHotkeys();
     WriteDesktopShortcut();
     return true;
+}
+
+void CVeskDlg::ConfigureButtons()
+{
+    struct StripSetup {
+        CMultiButtonBitmap* strip;
+        int normal, hover, pressed, disabled;
+        QList<int> widths;
+    };
+    for (const StripSetup& setup :
+         {StripSetup{&m_btnMenu, 229, 230, 225, 229, {44}},
+          StripSetup{&m_btnSysGroup, 176, 177, 178, 176, {28, 29, 33}},
+          StripSetup{&m_btnLinkGroup, 190, 189, 191, 190, {28, 29, 30, 30}}}) {
+        setup.strip->SetTransparentColor(kKeyColour);
+        setup.strip->SetNormalImage(setup.normal);
+        setup.strip->SetHoverImage(setup.hover);
+        setup.strip->SetPressedImage(setup.pressed);
+        setup.strip->SetDisabledImage(setup.disabled);
+        setup.strip->SetOwner(this);
+        setup.strip->SetPartWidths(setup.widths);
+        setup.strip->SetNotifyMessage(WM_MULTIBUTTON_NOTIFY);
+    }
+    m_btnMenu.SetText(TextSettings);
+
+    struct ButtonSetup {
+        CTBButtonBitmap6* button;
+        int normal, hover, pressed, disabled;
+    };
+    for (const ButtonSetup& setup : {ButtonSetup{&m_btnOfficial, 201, 202, 203, 201},
+                                     ButtonSetup{&m_btnForum, 207, 208, 209, 207},
+                                     ButtonSetup{&m_btnRecharge, 204, 205, 206, 204},
+                                     ButtonSetup{&m_btnService, 210, 211, 212, 210},
+                                     ButtonSetup{&m_btnClose, 219, 220, 221, 219},
+                                     ButtonSetup{&m_btnMinimize, 223, 224, 222, 223}}) {
+        setup.button->SetOwner(this);
+        setup.button->SetNotifyMessage(WM_CAPTIONBUTTON_NOTIFY);
+        setup.button->SetNormalImage(setup.normal);
+        setup.button->SetHoverImage(setup.hover);
+        setup.button->SetPressedImage(setup.pressed);
+        setup.button->SetDisabledImage(setup.disabled);
+    }
 }
 
 void CVeskDlg::RegisterHotkeys()
@@ -93,11 +138,13 @@ void CVeskDlg::WriteDesktopShortcut()
 
 void CVeskDlg::DestroyWindow()
 {
+    m_dlgConfirm.DestroyWindow();
     m_dlgWeb.DestroyWindow();
     if (m_hotkeys) {
         m_hotkeys->Unregister(HOTKEY_ID_REFRESH);
         m_hotkeys->Unregister(HOTKEY_ID_HIDE);
     }
+    m_sizingTimer.stop();
     // Leaving a game ends this process; the player comes back to a fresh lobby.
     if (m_bInGame)
         m_shell.StartNewInstance();

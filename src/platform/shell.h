@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 // What the main window asks of the desktop shell; tests substitute a recording one.
@@ -8,11 +10,14 @@ public:
     virtual ~Shell() = default;
     // Starts a fresh, independent copy of the running executable.
     virtual void StartNewInstance() = 0;
+    // Hands a web address to the user's default browser; only http and https are opened.
+    virtual void OpenUrl(const QString& address) = 0;
 };
 
 class SystemShell : public Shell {
 public:
     void StartNewInstance() override;
+    void OpenUrl(const QString& address) override;
 };
 
 } // namespace platform

@@ -141,6 +141,22 @@ QList<qint64> ProcessesOf(const QString& executable)
     return pids;
 }
 
+int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin, const QRect& area)
+{
+    constexpr QRgb kKeyColour = 0xffff00ffu;
+    static const QImage picture = QImage(QStringLiteral(VESK_SOURCE_DIR "/res/skin/194.png"))
+                                      .convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 7) {
+        for (int x = area.left(); x <= area.right(); x += 7) {
+            const QRgb expected = picture.pixel(x, y);
+            changed +=
+                expected != kKeyColour && screen.pixel(lobbyOrigin + QPoint(x, y)) != expected;
+        }
+    }
+    return changed;
+}
+
 void Terminate(const QList<qint64>& pids)
 {
     for (const qint64 pid : pids)
@@ -162,7 +178,8 @@ Client::Client(const QStringList& extraEnvironment)
         environment.insert(assignment.left(equals), assignment.mid(equals + 1));
     }
     m_process.setProcessEnvironment(environment);
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_logDir.filePath(QStringLiteral("client.log")));
     m_process.start(QStringLiteral(VESK_BINARY), {});
 }
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -34,7 +35,17 @@ QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int 
 // Process ids of running programs with exactly this executable path.
 QList<qint64> ProcessesOf(const QString& executable);
 
-// The client started with the test's environment (its HOME and XDG folders).
+// Where the lobby shows the hosted page, in window coordinates.
+inline const QRect kLobbyBrowserArea(295, 222, 593, 329);
+
+// How many sampled skin pixels of the area (window coordinates) differ on screen from the
+// lobby picture; its key-colour pixels are holes and are not counted. The hosted page is
+// on screen once most of the browser area's pixels differ.
+int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
+                       const QRect& area = kLobbyBrowserArea);
+
+// The client started with the test's environment (its HOME and XDG folders). Its output
+// goes to a file, so a client it restarts holds no pipe of the test runner open.
 class Client {
 public:
     explicit Client(const QStringList& extraEnvironment = {});
@@ -49,6 +60,7 @@ public:
     QProcess& Process() { return m_process; }
 
 private:
+    QTemporaryDir m_logDir;
     QProcess m_process;
 };
 

@@ -7,31 +7,8 @@
 
 namespace {
 
-constexpr QRgb kKeyColour = 0xffff00ffu;
-const QRect kBrowserArea(295, 222, 593, 329);
 // The first server card of the demo landing page, inside the browser area.
 const QPoint kFirstServerCard(279, 105);
-
-QImage LobbyPicture()
-{
-    return QImage(QStringLiteral(VESK_SOURCE_DIR "/res/skin/194.png"))
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// How many sampled skin pixels of the area on screen differ from the lobby picture there;
-// the picture's key-colour pixels are holes and show the desktop.
-int ChangedPixels(const QImage& screen, const QPoint& origin, const QRect& area)
-{
-    const QImage picture = LobbyPicture();
-    int changed = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 7) {
-        for (int x = area.left(); x <= area.right(); x += 7) {
-            const QRgb expected = picture.pixel(x, y);
-            changed += expected != kKeyColour && screen.pixel(origin + QPoint(x, y)) != expected;
-        }
-    }
-    return changed;
-}
 
 } // namespace
 
@@ -60,8 +37,7 @@ void tst_E2eBrowser::init()
     QVERIFY(window != 0);
     m_origin = e2e::WindowGeometry(window).topLeft();
     // The page is on screen once the browser area stops showing the bare lobby picture.
-    QTRY_VERIFY_WITH_TIMEOUT(ChangedPixels(e2e::Screenshot(), m_origin, kBrowserArea) > 1000,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
 }
 
 void tst_E2eBrowser::cleanup()
@@ -74,14 +50,14 @@ void tst_E2eBrowser::landingPageShowsOnceInsideTheFrame()
 {
     const QImage screen = e2e::Screenshot();
     // Around the browser area the lobby picture is untouched.
-    QCOMPARE(ChangedPixels(screen, m_origin, QRect(0, 100, 290, 500)), 0);
-    QCOMPARE(ChangedPixels(screen, m_origin, QRect(295, 560, 593, 60)), 0);
+    QCOMPARE(e2e::ChangedLobbyPixels(screen, m_origin, QRect(0, 100, 290, 500)), 0);
+    QCOMPARE(e2e::ChangedLobbyPixels(screen, m_origin, QRect(295, 560, 593, 60)), 0);
     QCOMPARE(m_demo->CountRequests(QStringLiteral("GET /lander/wex")), 1);
 }
 
 void tst_E2eBrowser::serverLinkOpensTheGamePage()
 {
-    const QPoint card = m_origin + kBrowserArea.topLeft() + kFirstServerCard;
+    const QPoint card = m_origin + e2e::kLobbyBrowserArea.topLeft() + kFirstServerCard;
     QVERIFY(e2e::Run(QStringLiteral("xdotool"),
                      {QStringLiteral("mousemove"), QString::number(card.x()),
                       QString::number(card.y()), QStringLiteral("click"), QStringLiteral("1")}));
@@ -91,7 +67,7 @@ void tst_E2eBrowser::serverLinkOpensTheGamePage()
 
 void tst_E2eBrowser::rightClickOpensNoMenu()
 {
-    const QPoint inPage = m_origin + kBrowserArea.topLeft() + QPoint(150, 250);
+    const QPoint inPage = m_origin + e2e::kLobbyBrowserArea.topLeft() + QPoint(150, 250);
     QVERIFY(e2e::Run(QStringLiteral("xdotool"),
                      {QStringLiteral("mousemove"), QString::number(inPage.x()),
                       QString::number(inPage.y()), QStringLiteral("click"), QStringLiteral("3")}));

@@ -73,11 +73,14 @@ void tst_E2eLobby::lobbyWindowIsCentredAndShaped()
     // What the player sees: the picture's pixels where the skin is, the desktop in the holes;
     // the hosted page covers the browser area.
     const QImage screen = e2e::Screenshot();
-    const QRect browserArea(295, 222, 593, 329);
+    // The lobby buttons lie over the picture too: their own looks are tested elsewhere.
+    const QList<QRect> covered = {QRect(295, 222, 593, 329), QRect(295, 180, 595, 40),
+                                  QRect(903, 197, 44, 44), QRect(897, 277, 44, 44)};
     int compared = 0;
     for (int y = 5; y < 700; y += 37) {
         for (int x = 5; x < 1024; x += 41) {
-            if (browserArea.contains(x, y))
+            if (std::any_of(covered.begin(), covered.end(),
+                            [&](const QRect& area) { return area.contains(x, y); }))
                 continue;
             const QRgb expected = picture.pixel(x, y);
             const QRgb shown = screen.pixel(lobby.topLeft() + QPoint(x, y));

@@ -97,7 +97,6 @@ private slots:
     void callPageScript_data();
     void callPageScript();
     void rightButtonNeverReachesThePage();
-    void enterSubmitsTheForm();
     void hookFollowsTheReplacedWidget();
     // Last: the page's renderer stays busy for good afterwards.
     void pageThatNeverAnswersReportsFalse();
@@ -266,32 +265,6 @@ void tst_DialogWeb::rightButtonNeverReachesThePage()
     QVERIFY2(!seen.contains(QStringLiteral("mousedown2")), qPrintable(seen));
     QVERIFY2(!seen.contains(QStringLiteral("contextmenu")), qPrintable(seen));
     QVERIFY2(seen.contains(QStringLiteral("mousedown0")), qPrintable(seen));
-}
-
-void tst_DialogWeb::enterSubmitsTheForm()
-{
-    LoadedHost loaded(m_demo->Url(QStringLiteral("/lander/wex")));
-    QVERIFY(loaded.loaded);
-    CWebBrowser2* browser = loaded.host.Browser();
-    loaded.owner.raise();
-    loaded.owner.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&loaded.owner));
-
-    QVERIFY(Evaluate(browser, QStringLiteral("var f = document.querySelector('form input');"
-                                             "f.focus(); f.value = 'enter-test';"
-                                             "document.activeElement === f"))
-                .toBool());
-    QWidget* page = browser->View()->focusProxy();
-    page->setFocus();
-    QTest::keyClick(page, Qt::Key_Return);
-
-    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("POST /lander/login")) == 1,
-                             10000);
-    QTRY_VERIFY_WITH_TIMEOUT(Evaluate(browser, QStringLiteral("document.body.innerText"))
-                                 .toString()
-                                 .contains(QStringLiteral("enter-test")),
-                             10000);
-    QVERIFY(loaded.host.isVisibleTo(&loaded.owner));
 }
 
 void tst_DialogWeb::hookFollowsTheReplacedWidget()

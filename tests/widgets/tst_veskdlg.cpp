@@ -3,7 +3,7 @@
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
 #include "platform/desktopentry.h"
-#include "platform/shell.h"
+#include "recordingshell.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
 
@@ -14,12 +14,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingShell : public platform::Shell {
-public:
-    void StartNewInstance() override { ++newInstances; }
-    int newInstances = 0;
-};
 
 QString DesktopEntryPath()
 {
@@ -71,8 +65,9 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
-    QImage lobby;
-    LoadSkinImage(&lobby, IDB_LOBBY_BACKGROUND);
+    // The lobby picture with its buttons over it: the lanterns bring holes of their own.
+    const QImage lobby = dlg.RenderFrame();
+    QCOMPARE(lobby.size(), QSize(1024, 700));
     const QRegion mask = dlg.mask();
     int holes = 0;
     for (int y = 0; y < lobby.height(); y += 3) {

@@ -1,0 +1,75 @@
+#include "mainwnd/dialogselect.h"
+
+#include "app/clientmessages.h"
+#include "app/texttable.h"
+#include "platform/windowmessage.h"
+#include "ui_dialogselect.h"
+
+namespace {
+
+// A caption with only the close box, like a fixed-size message window.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint;
+
+// The question for a purpose; null for a purpose that has none of its own.
+const QString* QuestionFor(int purpose)
+{
+    switch (purpose) {
+    case CDialogSelect::SELECT_REFRESH:
+        return &TextConfirmRefresh;
+    case CDialogSelect::SELECT_EXIT_STARTING:
+        return &TextConfirmStarting;
+    case CDialogSelect::SELECT_EXIT_IN_GAME:
+        return &TextConfirmExitInGame;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+CDialogSelect::CDialogSelect(QWidget* parent)
+    : QDialog(parent, kDialogFlags), m_ui(std::make_unique<Ui::CDialogSelect>())
+{
+    m_ui->setupUi(this);
+}
+
+CDialogSelect::~CDialogSelect() = default;
+
+bool CDialogSelect::Create(QWidget* parent)
+{
+    setParent(parent, kDialogFlags);
+    hide();
+    m_bHasWindow = true;
+    return OnInitDialog();
+}
+
+bool CDialogSelect::OnInitDialog()
+{
+    // Every new window starts from the form's own texts, so a purpose without a question
+    // of its own shows the form's, not one left over from an earlier window.
+    m_ui->retranslateUi(this);
+    setWindowTitle(TextAppTitle);
+    if (const QString* question = QuestionFor(m_nPurpose))
+        m_ui->question->setText(*question);
+    m_ui->yesButton->setFocus();
+    return true;
+}
+
+void CDialogSelect::DestroyWindow()
+{
+    if (!m_bHasWindow)
+        return;
+    hide();
+    destroy();
+    m_bHasWindow = false;
+}
+
+void CDialogSelect::accept()
+{
+    if (m_pNotifyWnd)
+        platform::PostMessage(m_pNotifyWnd, WM_CLIENT_COMMAND,
+                              static_cast<std::uintptr_t>(m_nPurpose), CMD_CONFIRM_RESULT);
+    QDialog::accept();
+}

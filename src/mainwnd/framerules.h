@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <optional>
+
+// The pure rules of the frame in game mode: resize zones, the resize steps that follow
+// the cursor, the size rules and the trimmed window shape. Rectangles are in screen
+// coordinates unless said otherwise.
+
+// Zones numbered like a keypad: 1 top-left ... 9 bottom-right; 5 never, 0 none. A zone's
+// left and top edges belong to it, its right and bottom edges do not.
+int BorderZoneAt(const QRect& window, const QPoint& cursor, int borderWidth);
+
+struct ResizeState {
+    QRect press;   // the window rectangle at the press or after the last step
+    QPoint offset; // the press point relative to the window, updated by some steps
+};
+
+// One 20 ms tick of a border drag: where the window goes, and the offset afterwards;
+// nothing when the cursor is within the minimum size of the opposite edge.
+struct ResizeStep {
+    QRect window;
+    QPoint offset;
+};
+std::optional<ResizeStep> ResizeTick(int zone, const QRect& window, const QPoint& cursor,
+                                     const ResizeState& state, const QSize& minimum);
+
+// The game window may be no taller than the work area and no smaller than the minimum.
+// Returns where it must go, or nothing when it may stay. When the work area is lower than
+// the minimum height, the work area's height wins.
+std::optional<QRect> GameSizeRule(const QRect& window, const QRect& workArea, const QSize& minimum);
+
+// The client rectangle with both top corners trimmed in three one-pixel steps.
+QRegion GameWindowRegion(const QSize& client);
+
+// Where the game-mode strips go in a client of width W.
+QPoint MenuButtonPosition(int clientWidth);
+QPoint SysGroupPosition(int clientWidth);
+QPoint LinkGroupPosition(int clientWidth);
+// The browser below the caption strip and inside the two-pixel border.
+QRect GameBrowserArea(const QSize& client);

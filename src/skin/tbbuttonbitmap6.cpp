@@ -1,0 +1,98 @@
+#include "skin/tbbuttonbitmap6.h"
+
+#include "app/clientmessages.h"
+#include "platform/windowmessage.h"
+#include "skin/skinimage.h"
+
+#include <QImage>
+#include <QWidget>
+
+void CTBButtonBitmap6::Draw(QImage& dc)
+{
+    if (!m_bVisible || m_pOwnerWnd == nullptr)
+        return;
+    QImage picture;
+    LoadSkinImage(&picture, CurrentImage());
+    if (picture.isNull())
+        return;
+    m_rcButton = QRect(m_ptPos, picture.size());
+    // Drawn opaque: magenta in the picture becomes a hole only through the owner's key.
+    DrawSkinImage(dc, picture, m_ptPos.x(), m_ptPos.y(), picture.width(), picture.height());
+}
+
+int CTBButtonBitmap6::CurrentImage() const
+{
+    if (!m_bEnabled)
+        return m_nImageDisabled;
+    if (m_bPressed || m_bChecked)
+        return m_nImagePressed;
+    return m_bHover ? m_nImageHover : m_nImageNormal;
+}
+
+void CTBButtonBitmap6::FilterMouse(unsigned message, QPoint point)
+{
+    if (!m_bEnabled)
+        return;
+    switch (message) {
+    case WM_MOUSEMOVE:
+        OnMouseMove(point);
+        break;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(point);
+        break;
+    case WM_LBUTTONUP:
+        OnLButtonUp();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTBButtonBitmap6::PostRedraw()
+{
+    if (m_bVisible)
+        Notify(kRedrawRequest, 0);
+}
+
+void CTBButtonBitmap6::OnMouseMove(QPoint point)
+{
+    if (m_bPressed)
+        return;
+    const bool inside = HitTest(point.x(), point.y());
+    // Only a change of look asks for a repaint of the frame.
+    if (inside == m_bHover)
+        return;
+    m_bHover = inside;
+    PostRedraw();
+}
+
+void CTBButtonBitmap6::OnLButtonDown(QPoint point)
+{
+    if (!HitTest(point.x(), point.y()))
+        return;
+    if (m_pOwnerWnd != nullptr)
+        m_pOwnerWnd->grabMouse();
+    m_bPressed = true;
+    PostRedraw();
+    Notify(reinterpret_cast<std::uintptr_t>(this), kPressNotification);
+}
+
+void CTBButtonBitmap6::OnLButtonUp()
+{
+    // The capture goes whether or not this button took it: a release ends every press.
+    if (m_pOwnerWnd != nullptr)
+        m_pOwnerWnd->releaseMouse();
+    if (!m_bPressed)
+        return;
+    m_bPressed = false;
+    m_bHover = false;
+    PostRedraw();
+    // A click wherever the release happens, on the button or off it.
+    Notify(reinterpret_cast<std::uintptr_t>(this), kClickNotification);
+}
+
+void CTBButtonBitmap6::Notify(std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (m_pOwnerWnd != nullptr)
+        platform::PostMessage(m_pOwnerWnd, m_nNotifyMsg, wParam, lParam);
+}

@@ -1,0 +1,354 @@
+#include "demoplatform.h"
+#include "e2eharness.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QPoint kFirstServerCard(279, 105);
+// The minimum size a game window can be dragged to.
+const QSize kMinimum(1000, 620);
+
+bool Xdotool(const QStringList& arguments)
+{
+    return e2e::Run(QStringLiteral("xdotool"), arguments).has_value();
+}
+
+bool ClickAt(const QPoint& point, int button = 1)
+{
+    return Xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
+                    QString::number(point.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+// Presses at from and moves to `to` two pixels at a time, as a hand would: the resize
+// follows the pointer in 20 ms ticks and an edge stops, rather than jumps, at the minimum.
+bool Drag(const QPoint& from, const QPoint& to)
+{
+    QStringList arguments = {QStringLiteral("mousemove"), QString::number(from.x()),
+                             QString::number(from.y()), QStringLiteral("mousedown"),
+                             QStringLiteral("1")};
+    const QPoint delta = to - from;
+    const int steps = std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / 2);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint point = from + delta * step / steps;
+        arguments << QStringLiteral("mousemove") << QString::number(point.x())
+                  << QString::number(point.y()) << QStringLiteral("sleep")
+                  << QStringLiteral("0.01");
+    }
+    arguments << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
+              << QStringLiteral("1");
+    return Xdotool(arguments);
+}
+
+bool PressKey(const QString& key)
+{
+    return Xdotool({QStringLiteral("key"), key});
+}
+
+int WhitePixels(const QImage& image, const QRect& area)
+{
+    int white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            white += image.pixel(x, y) == 0xffffffffu;
+    }
+    return white;
+}
+
+} // namespace
+
+class tst_E2eGame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lobbyButtonsOpenTheDefaultBrowser();
+    void lobbyWindowIsDraggedBySkin();
+    void f9HidesAndShowsInBothModes();
+    void enteringAServerMaximisesTheWindow();
+    void edgeDragStopsAtTheMinimumSize();
+    void leavingWithThePagesPromptRestartsInTheLobby();
+    void leavingWithoutPromptAsksTheSkinnedDialog();
+
+private:
+    void StartClient();
+    void EnterServer(const QString& server);
+    QString OpenedAddresses() const;
+    e2e::WindowId WaitForQuestion();
+    void WaitForRestartInTheLobby();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DemoPlatform> m_demo;
+    std::unique_ptr<e2e::Client> m_client;
+    e2e::WindowId m_window = 0;
+    QPoint m_origin;
+};
+
+void tst_E2eGame::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_demo = std::make_unique<DemoPlatform>();
+    QVERIFY(m_demo->IsRunning());
+    StartClient();
+}
+
+void tst_E2eGame::cleanup()
+{
+    m_client.reset();
+    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
+    m_demo.reset();
+}
+
+void tst_E2eGame::StartClient()
+{
+    // The desktop's opener hands web addresses to $BROWSER: a script that writes them down.
+    const QString opener = m_dir->filePath(QStringLiteral("browser.sh"));
+    QFile script(opener);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n")
+                     .arg(m_dir->filePath(QStringLiteral("opened.txt")))
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment() +
+                                             QStringList{QStringLiteral("BROWSER=") + opener});
+    m_window = m_client->MainWindow();
+    QVERIFY(m_window != 0);
+    m_origin = e2e::WindowGeometry(m_window).topLeft();
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /lander/wex")) == 1, 30000);
+    // Clicks go to the page once it is on screen.
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
+}
+
+void tst_E2eGame::EnterServer(const QString& server)
+{
+    // The server cards of the demo landing page's first row, inside the browser area.
+    const QHash<QString, QPoint> cards = {{QStringLiteral("S12"), QPoint(279, 105)},
+                                          {QStringLiteral("S8"), QPoint(399, 105)},
+                                          {QStringLiteral("S7"), QPoint(519, 105)}};
+    const QString request = QStringLiteral("GET /game.php?serverid=%1&uid=5").arg(server);
+    // The page may still be settling after its load: click until the platform sees it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_demo->CountRequests(request) >= 1 ||
+            (ClickAt(m_origin + e2e::kLobbyBrowserArea.topLeft() + cards.value(server)) &&
+             m_demo->CountRequests(request) >= 1),
+        30000);
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(m_window).size(), e2e::ScreenSize(), 20000);
+}
+
+QString tst_E2eGame::OpenedAddresses() const
+{
+    QFile opened(m_dir->filePath(QStringLiteral("opened.txt")));
+    return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()) : QString();
+}
+
+e2e::WindowId tst_E2eGame::WaitForQuestion()
+{
+    // The question is the client's one window besides the main window.
+    e2e::WindowId question = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            // A tooltip may be up as well; the question has a caption of its own.
+            for (const e2e::WindowId window : e2e::VisibleWindows(m_client->Pid())) {
+                const QString name =
+                    e2e::Run(QStringLiteral("xdotool"),
+                             {QStringLiteral("getwindowname"), QString::number(window)})
+                        .value_or(QString())
+                        .trimmed();
+                if (window != m_window && name != QLatin1String("KivoOrvane"))
+                    question = window;
+            }
+            return question != 0;
+        },
+        20000);
+    if (question == 0)
+        return 0;
+    // Active means the window manager has placed it: its geometry is final.
+    const QString id = QString::number(question);
+    (void)QTest::qWaitFor(
+        [&] {
+            return e2e::Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
+                       .value_or(QString())
+                       .trimmed() == id;
+        },
+        10000);
+    return question;
+}
+
+void tst_E2eGame::WaitForRestartInTheLobby()
+{
+    const qint64 oldPid = m_client->Pid();
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
+    QList<qint64> fresh;
+    QTRY_VERIFY_WITH_TIMEOUT((fresh = e2e::ProcessesOf(QStringLiteral(VESK_BINARY))).size() == 1,
+                             20000);
+    QVERIFY(fresh.first() != oldPid);
+    const QList<e2e::WindowId> windows =
+        e2e::WaitForWindows(fresh.first(), QStringLiteral("KivoOrvane"), 1, 30000);
+    QCOMPARE(windows.size(), 1);
+    QTRY_COMPARE(e2e::WindowGeometry(windows.first()).size(), QSize(1024, 700));
+    // The fresh client is on the landing page again.
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /lander/wex")) == 2, 30000);
+}
+
+void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
+{
+    struct Button {
+        QPoint centre;
+        QString address;
+    };
+    const QList<Button> buttons = {
+        {{295 + 74, 200}, m_demo->Url(QStringLiteral("/"))},
+        {{444 + 74, 200}, m_demo->Url(QStringLiteral("/forum.php?mod=forumdisplay&fid=358"))},
+        {{593 + 74, 200}, m_demo->Url(QStringLiteral("/pay/?gid=83"))},
+        {{742 + 74, 200}, m_demo->Url(QStringLiteral("/services/gamekf"))},
+    };
+    QStringList expected;
+    for (const Button& button : buttons) {
+        QVERIFY(ClickAt(m_origin + button.centre));
+        expected << button.address;
+        QTRY_COMPARE(OpenedAddresses().split(u'\n', Qt::SkipEmptyParts), expected);
+    }
+}
+
+void tst_E2eGame::lobbyWindowIsDraggedBySkin()
+{
+    // A point on the roof of the lobby picture, away from every button.
+    const QPoint roof = m_origin + QPoint(300, 95);
+    QVERIFY(Drag(roof, roof + QPoint(60, 40)));
+    // The window manager takes the move over from the first motion on, so the window
+    // follows the pointer to within the first step or two.
+    QTRY_VERIFY(
+        (e2e::WindowGeometry(m_window).topLeft() - (m_origin + QPoint(60, 40))).manhattanLength() <=
+        4);
+    QCOMPARE(e2e::WindowGeometry(m_window).size(), QSize(1024, 700));
+}
+
+void tst_E2eGame::f9HidesAndShowsInBothModes()
+{
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid()).isEmpty());
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 1);
+
+    EnterServer(QStringLiteral("S12"));
+
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid()).isEmpty());
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 1);
+}
+
+void tst_E2eGame::enteringAServerMaximisesTheWindow()
+{
+    EnterServer(QStringLiteral("S12"));
+    const QSize screen = e2e::ScreenSize();
+    QTRY_COMPARE(e2e::WindowGeometry(m_window), QRect(QPoint(0, 0), screen));
+
+    // Opaque: where the lobby outline had a hole, the window is now there.
+    const e2e::WindowId root = e2e::RootWindow();
+    QTRY_VERIFY(e2e::WindowUnderPointer(QPoint(screen.width() / 2, 3)) != root);
+    QVERIFY(e2e::WindowUnderPointer(QPoint(2, 2)) != root);
+
+    // The caption shows the server's title in white where the title goes.
+    QTRY_VERIFY(WhitePixels(e2e::Screenshot(), QRect(36, 5, 200, 16)) > 40);
+    // The two top corners are trimmed.
+    QCOMPARE(e2e::WindowUnderPointer(QPoint(0, 0)), root);
+}
+
+void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
+{
+    EnterServer(QStringLiteral("S12"));
+    const QSize screen = e2e::ScreenSize();
+    QTRY_COMPARE(e2e::WindowGeometry(m_window).size(), screen);
+
+    // A double click on the caption, away from the strips, restores the window.
+    QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                     QStringLiteral("1")}));
+    QTRY_VERIFY(e2e::WindowGeometry(m_window).size() != screen);
+    // The client hears of its restored size from the window manager a moment after the X
+    // server has it; a drag before that would start as a press on a maximised window.
+    QVERIFY(Xdotool({QStringLiteral("sleep"), QStringLiteral("1")}));
+    const QRect restored = e2e::WindowGeometry(m_window);
+
+    // Drag the right edge, then the bottom edge, far past the minimum. An edge follows the
+    // cursor and stops once the cursor comes within the minimum of the opposite edge.
+    const auto dragEdge = [this](bool right) {
+        const QRect window = e2e::WindowGeometry(m_window);
+        const QPoint edge = right ? QPoint(window.right(), window.center().y())
+                                  : QPoint(window.center().x(), window.bottom());
+        return Drag(edge, edge - (right ? QPoint(200, 0) : QPoint(0, 200)));
+    };
+    // The last 20 ms tick before the cursor crossed the minimum decides where the edge stops.
+    const auto near = [](int actual, int minimum) {
+        return actual >= minimum && actual <= minimum + 12;
+    };
+    QVERIFY(dragEdge(true));
+    QTRY_VERIFY(near(e2e::WindowGeometry(m_window).width(), kMinimum.width()));
+    QCOMPARE(e2e::WindowGeometry(m_window).height(), restored.height());
+    QVERIFY(dragEdge(false));
+    QTRY_VERIFY(near(e2e::WindowGeometry(m_window).height(), kMinimum.height()));
+    QVERIFY(near(e2e::WindowGeometry(m_window).width(), kMinimum.width()));
+    // The top-left corner stayed where it was.
+    QCOMPARE(e2e::WindowGeometry(m_window).topLeft(), restored.topLeft());
+}
+
+void tst_E2eGame::leavingWithThePagesPromptRestartsInTheLobby()
+{
+    EnterServer(QStringLiteral("S12"));
+    const QSize screen = e2e::ScreenSize();
+    QTRY_COMPARE(e2e::WindowGeometry(m_window).size(), screen);
+
+    // The close part of the window-button strip at the caption's right end.
+    const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
+    QVERIFY(ClickAt(close));
+    const e2e::WindowId question = WaitForQuestion();
+    QVERIFY2(question != 0, "the page's prompt was not asked");
+    QVERIFY(Xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(question)}));
+    QVERIFY(PressKey(QStringLiteral("Return")));
+    WaitForRestartInTheLobby();
+}
+
+void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
+{
+    // Server 7's page answers its logout call with an empty prompt.
+    EnterServer(QStringLiteral("S7"));
+    const QSize screen = e2e::ScreenSize();
+    const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
+    const QString caption = QStringLiteral("KivoOrvane【7】区");
+
+    QVERIFY(ClickAt(close));
+    const e2e::WindowId dialog = WaitForQuestion();
+    QVERIFY2(dialog != 0, "the confirmation dialog did not appear");
+    // Captioned with the server's title.
+    QCOMPARE(e2e::Run(QStringLiteral("xdotool"),
+                      {QStringLiteral("getwindowname"), QString::number(dialog)})
+                 .value_or(QString())
+                 .trimmed(),
+             caption);
+    // The dialog's No button (75 x 23 at 186, 72).
+    QVERIFY(ClickAt(e2e::WindowGeometry(dialog).topLeft() + QPoint(186 + 37, 72 + 11)));
+    // No: the dialog goes, the game stays.
+    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()), QList<e2e::WindowId>{m_window});
+    QCOMPARE(e2e::WindowGeometry(m_window).size(), screen);
+    QCOMPARE(m_client->Process().state(), QProcess::Running);
+
+    // Asked again: one dialog, and Yes leaves the game.
+    QVERIFY(ClickAt(close));
+    const e2e::WindowId again = WaitForQuestion();
+    QVERIFY(again != 0);
+    QCOMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 2);
+    // Its Yes button (75 x 23 at 110, 72).
+    QVERIFY(ClickAt(e2e::WindowGeometry(again).topLeft() + QPoint(110 + 37, 72 + 11)));
+    WaitForRestartInTheLobby();
+}
+
+QTEST_GUILESS_MAIN(tst_E2eGame)
+#include "tst_e2e_game.moc"

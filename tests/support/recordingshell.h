@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/shell.h"
+
+#include <QStringList>
+
+// Stands in for the desktop shell: records what the client asks of it.
+class RecordingShell : public platform::Shell {
+public:
+    void StartNewInstance() override { ++newInstances; }
+    void OpenUrl(const QString& address) override { openedUrls << address; }
+
+    int newInstances = 0;
+    QStringList openedUrls;
+};
