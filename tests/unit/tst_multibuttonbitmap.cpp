@@ -1,4 +1,5 @@
 #include "app/clientmessages.h"
+#include "messagerecorder.h"
 #include "platform/windowmessage.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/skinbitmap.h"
@@ -19,28 +20,15 @@ constexpr QPoint kPos(200, 10);
 constexpr QSize kOwnerSize(400, 100);
 
 // An owner that keeps the private messages posted to it and the rectangles it repaints.
-class Recorder : public QWidget {
+class Recorder : public MessageRecorder {
 public:
-    // Delivers what is queued and returns it, oldest first.
-    QList<platform::WindowMessage> TakeMessages()
-    {
-        QCoreApplication::sendPostedEvents(this, platform::WindowMessageEvent::EventType());
-        return std::exchange(m_messages, {});
-    }
+    QList<platform::WindowMessage> TakeMessages() { return Take(); }
     QList<QRect> TakeRepaints() { return std::exchange(m_repaints, {}); }
 
 protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != platform::WindowMessageEvent::EventType())
-            return QWidget::event(event);
-        m_messages.append(static_cast<platform::WindowMessageEvent*>(event)->Message());
-        return true;
-    }
     void paintEvent(QPaintEvent* event) override { m_repaints.append(event->rect()); }
 
 private:
-    QList<platform::WindowMessage> m_messages;
     QList<QRect> m_repaints;
 };
 

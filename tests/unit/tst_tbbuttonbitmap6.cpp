@@ -1,4 +1,5 @@
 #include "app/clientmessages.h"
+#include "messagerecorder.h"
 #include "platform/windowmessage.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
@@ -15,29 +16,6 @@ constexpr QRgb kGround = 0xff00ff00u;
 constexpr QPoint kPos(100, 50);
 constexpr QPoint kInside(110, 60);
 constexpr QPoint kOutside(20, 20);
-
-// An owner that keeps the private messages posted to it.
-class MessageRecorder : public QWidget {
-public:
-    // Delivers what is queued and returns it, oldest first.
-    QList<platform::WindowMessage> Take()
-    {
-        QCoreApplication::sendPostedEvents(this, platform::WindowMessageEvent::EventType());
-        return std::exchange(m_messages, {});
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != platform::WindowMessageEvent::EventType())
-            return QWidget::event(event);
-        m_messages.append(static_cast<platform::WindowMessageEvent*>(event)->Message());
-        return true;
-    }
-
-private:
-    QList<platform::WindowMessage> m_messages;
-};
 
 QImage Picture(int id)
 {

@@ -1,6 +1,7 @@
 #include "app/clientmessages.h"
 #include "app/texttable.h"
 #include "mainwnd/dialogselect.h"
+#include "messagerecorder.h"
 #include "platform/windowmessage.h"
 
 #include <QLabel>
@@ -10,20 +11,6 @@
 #include <functional>
 
 namespace {
-
-// Stands in for the main window: keeps every window message it receives.
-class MessageRecorder : public QWidget {
-public:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != platform::WindowMessageEvent::EventType())
-            return QWidget::event(event);
-        messages.append(static_cast<platform::WindowMessageEvent*>(event)->Message());
-        return true;
-    }
-
-    QList<platform::WindowMessage> messages;
-};
 
 const QString kFormQuestion = QStringLiteral("正在游戏中，是否确认退出游戏？");
 
@@ -178,11 +165,11 @@ void tst_DialogSelect::yesPostsTheResultOnceAndHides()
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_dialog->HasWindow());
     // Posted, not sent: the owner hears of it only from its queue.
-    QVERIFY(m_owner->messages.isEmpty());
+    QVERIFY(m_owner->Messages().isEmpty());
 
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(m_owner->messages.size(), 1);
-    const platform::WindowMessage message = m_owner->messages.first();
+    QCOMPARE(m_owner->Messages().size(), 1);
+    const platform::WindowMessage message = m_owner->Messages().first();
     QCOMPARE(message.message, WM_CLIENT_COMMAND);
     QCOMPARE(message.wParam, std::uintptr_t(purpose));
     QCOMPARE(message.lParam, std::intptr_t(CMD_CONFIRM_RESULT));
@@ -211,7 +198,7 @@ void tst_DialogSelect::noHidesAndPostsNothing()
 
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_dialog->HasWindow());
-    QVERIFY(m_owner->messages.isEmpty());
+    QVERIFY(m_owner->Messages().isEmpty());
 }
 
 void tst_DialogSelect::noTwiceThenYesReportsOnce()
@@ -225,8 +212,9 @@ void tst_DialogSelect::noTwiceThenYesReportsOnce()
     ClickButton(*m_dialog, "yesButton");
     QCoreApplication::sendPostedEvents();
 
-    QCOMPARE(m_owner->messages.size(), 1);
-    QCOMPARE(m_owner->messages.first().wParam, std::uintptr_t(CDialogSelect::SELECT_EXIT_IN_GAME));
+    QCOMPARE(m_owner->Messages().size(), 1);
+    QCOMPARE(m_owner->Messages().first().wParam,
+             std::uintptr_t(CDialogSelect::SELECT_EXIT_IN_GAME));
 }
 
 void tst_DialogSelect::reshowKeepsTheSameWindow()
@@ -274,7 +262,7 @@ void tst_DialogSelect::yesWithoutNotifyWindowOnlyHides()
     QCoreApplication::sendPostedEvents();
 
     QVERIFY(m_dialog->isHidden());
-    QVERIFY(m_owner->messages.isEmpty());
+    QVERIFY(m_owner->Messages().isEmpty());
 }
 
 QTEST_MAIN(tst_DialogSelect)

@@ -4,6 +4,7 @@
 #include "clienttestmain.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
+#include "messagerecorder.h"
 #include "platform/windowmessage.h"
 #include "webhost/dialogweb.h"
 #include "webhost/plugininputhook.h"
@@ -19,22 +20,19 @@
 
 namespace {
 
-// Stands in for the main window: records every command the host posts to it.
-class RecordingOwner : public QWidget {
+// Stands in for the main window: the commands the host posts to it.
+class RecordingOwner : public MessageRecorder {
 public:
-    QList<qintptr> commands;
-    int count(int command) const { return static_cast<int>(commands.count(command)); }
-
-protected:
-    bool event(QEvent* event) override
+    QList<qintptr> Commands() const
     {
-        if (event->type() != platform::WindowMessageEvent::EventType())
-            return QWidget::event(event);
-        const auto& message = static_cast<platform::WindowMessageEvent*>(event)->Message();
-        if (message.message == WM_CLIENT_COMMAND && message.wParam == 0)
-            commands << message.lParam;
-        return true;
+        QList<qintptr> commands;
+        for (const platform::WindowMessage& message : Messages()) {
+            if (message.message == WM_CLIENT_COMMAND && message.wParam == 0)
+                commands << message.lParam;
+        }
+        return commands;
     }
+    int count(int command) const { return static_cast<int>(Commands().count(command)); }
 };
 
 class PressCounter : public QWidget {
@@ -128,14 +126,14 @@ void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
     host.m_pOwner = &owner;
 
     host.OnDocumentComplete(QStringLiteral("http://h/game.php?serverid=S1"));
-    QTRY_COMPARE(owner.commands, QList<qintptr>{CMD_OPEN_LANDING});
+    QTRY_COMPARE(owner.Commands(), QList<qintptr>{CMD_OPEN_LANDING});
     QVERIFY(!host.isVisibleTo(&owner));
     QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane"));
 
     host.OnDocumentComplete(QStringLiteral("http://h/lander/wex"));
     QVERIFY(host.isVisibleTo(&owner));
     QCoreApplication::processEvents();
-    QCOMPARE(owner.commands, QList<qintptr>{CMD_OPEN_LANDING});
+    QCOMPARE(owner.Commands(), QList<qintptr>{CMD_OPEN_LANDING});
 }
 
 void tst_DialogWeb::navigationEventsReportToTheOwner()
@@ -154,7 +152,7 @@ void tst_DialogWeb::navigationEventsReportToTheOwner()
     host.OnNavigateComplete2(QStringLiteral("http://h/pay/?gid=83"));
     QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
 
-    QTRY_COMPARE(owner.commands, (QList<qintptr>{CMD_ENTER_GAME, CMD_ENTER_GAME}));
+    QTRY_COMPARE(owner.Commands(), (QList<qintptr>{CMD_ENTER_GAME, CMD_ENTER_GAME}));
 }
 
 void tst_DialogWeb::withoutOwnerNothingIsReported()
@@ -172,7 +170,7 @@ void tst_DialogWeb::realNavigationToTheGamePage()
     QVERIFY(loaded.loaded);
     // One game page navigation: at least its request and its commit.
     QVERIFY(loaded.owner.count(CMD_ENTER_GAME) >= 2);
-    QCOMPARE(loaded.owner.commands.first(), CMD_OPEN_LANDING);
+    QCOMPARE(loaded.owner.Commands().first(), CMD_OPEN_LANDING);
     QCOMPARE(loaded.owner.count(CMD_OPEN_LANDING), 1);
     QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
     QCOMPARE(TextRechargeUrl, RechargePageUrl());

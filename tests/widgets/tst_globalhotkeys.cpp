@@ -1,4 +1,5 @@
 #include "app/clientmessages.h"
+#include "messagerecorder.h"
 #include "platform/globalhotkeys.h"
 #include "platform/windowmessage.h"
 
@@ -18,21 +19,17 @@ constexpr std::uint32_t kKeysymF9 = 0xffc6;
 constexpr std::uint32_t kKeysymF10 = 0xffc7;
 constexpr int kSentinelId = 7;
 
-class MessageRecorder : public QWidget {
+// Also counts the key presses that reach it as ordinary keys.
+class KeyRecorder : public MessageRecorder {
 public:
-    QList<platform::WindowMessage> messages;
     int keyPresses = 0;
 
 protected:
     bool event(QEvent* event) override
     {
-        if (event->type() == platform::WindowMessageEvent::EventType()) {
-            messages << static_cast<platform::WindowMessageEvent*>(event)->Message();
-            return true;
-        }
         if (event->type() == QEvent::KeyPress)
             ++keyPresses;
-        return QWidget::event(event);
+        return MessageRecorder::event(event);
     }
 };
 
@@ -46,7 +43,7 @@ void PressKey(const char* key)
 QList<std::uintptr_t> HotkeyIds(const MessageRecorder& recorder)
 {
     QList<std::uintptr_t> ids;
-    for (const auto& message : recorder.messages) {
+    for (const auto& message : recorder.Messages()) {
         if (message.message == WM_HOTKEY)
             ids << message.wParam;
     }
@@ -95,7 +92,7 @@ private slots:
 
 void tst_GlobalHotkeys::keyPressesArriveAsHotkeyMessages()
 {
-    MessageRecorder target;
+    KeyRecorder target;
     platform::GlobalHotkeys hotkeys(&target);
     QVERIFY(hotkeys.Register(HOTKEY_ID_REFRESH, kKeysymF5));
     QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
@@ -105,12 +102,12 @@ void tst_GlobalHotkeys::keyPressesArriveAsHotkeyMessages()
     PressKey("F9");
     PressKey("F5");
     QTRY_COMPARE(HotkeyIds(target), (QList<std::uintptr_t>{120, 116}));
-    QCOMPARE(target.messages.first().lParam, 0);
+    QCOMPARE(target.Messages().first().lParam, 0);
 }
 
 void tst_GlobalHotkeys::lockKeysDoNotHideTheKey()
 {
-    MessageRecorder target;
+    KeyRecorder target;
     platform::GlobalHotkeys hotkeys(&target);
     QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
 
@@ -125,7 +122,7 @@ void tst_GlobalHotkeys::lockKeysDoNotHideTheKey()
 
 void tst_GlobalHotkeys::focusedWindowDoesNotSwallowTheKey()
 {
-    MessageRecorder target;
+    KeyRecorder target;
     target.resize(200, 100);
     target.show();
     target.activateWindow();
@@ -142,7 +139,7 @@ void tst_GlobalHotkeys::keyHeldByAnotherClientIsMissing()
 {
     RivalGrab rival(kKeysymF5);
     QVERIFY(rival.granted);
-    MessageRecorder target;
+    KeyRecorder target;
     platform::GlobalHotkeys hotkeys(&target);
     QVERIFY(!hotkeys.Register(HOTKEY_ID_REFRESH, kKeysymF5));
     QVERIFY(hotkeys.Register(kSentinelId, kKeysymF10));
@@ -155,7 +152,7 @@ void tst_GlobalHotkeys::keyHeldByAnotherClientIsMissing()
 
 void tst_GlobalHotkeys::unregisteredKeyIsReleased()
 {
-    MessageRecorder target;
+    KeyRecorder target;
     platform::GlobalHotkeys hotkeys(&target);
     QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
     QVERIFY(hotkeys.Register(kSentinelId, kKeysymF10));
