@@ -12,4 +12,4 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 cd build
-ctest --output-on-failure --timeout 600 --label-exclude e2e-unstable "$@"
+ctest --output-on-failure --timeout 600 "$@"

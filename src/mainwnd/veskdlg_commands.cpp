@@ -201,10 +201,10 @@ void CVeskDlg::EnterGameMode()
         return;
     m_bInGame = true;
     m_bResizable = true;
-    hide();
+    // Maximised while it stays mapped: a window unmapped and mapped again at once may reach
+    // the window manager as a fresh window that keeps its old size.
     m_layered.RemoveLayering(this);
     showMaximized();
-    show();
 }
 
 void CVeskDlg::LeaveGameMode()

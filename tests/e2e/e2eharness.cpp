@@ -77,6 +77,17 @@ WindowId ParentWindow(WindowId window)
         QStringLiteral("Parent window id"));
 }
 
+QString WindowTitle(WindowId window)
+{
+    const QString property =
+        Run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_NAME")})
+            .value_or(QString());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("= \"(.*)\"")).match(property);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 WindowId WindowUnderPointer(QPoint screenPoint)
 {
     Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPoint.x()),

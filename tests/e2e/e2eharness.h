@@ -24,6 +24,8 @@ QSize ScreenSize();
 // The window's outer rectangle on the screen.
 QRect WindowGeometry(WindowId window);
 WindowId ParentWindow(WindowId window);
+// The window's title as the desktop shows it (UTF-8 _NET_WM_NAME); empty when it has none.
+QString WindowTitle(WindowId window);
 // Moves the pointer there and names the top-level window under it (the window manager's
 // frame, for managed windows); the root window means nothing is there.
 WindowId WindowUnderPointer(QPoint screenPoint);

@@ -23,15 +23,16 @@ bool ClickAt(const QPoint& point, int button = 1)
                     QString::number(point.y()), QStringLiteral("click"), QString::number(button)});
 }
 
-// Presses at from and moves to `to` two pixels at a time, as a hand would: the resize
+// Presses at from and moves to `to` a pixel or two at a time, as a hand would: the resize
 // follows the pointer in 20 ms ticks and an edge stops, rather than jumps, at the minimum.
-bool Drag(const QPoint& from, const QPoint& to)
+bool Drag(const QPoint& from, const QPoint& to, int pixelsPerStep = 2)
 {
     QStringList arguments = {QStringLiteral("mousemove"), QString::number(from.x()),
                              QString::number(from.y()), QStringLiteral("mousedown"),
                              QStringLiteral("1")};
     const QPoint delta = to - from;
-    const int steps = std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / 2);
+    const int steps =
+        std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / pixelsPerStep);
     for (int step = 1; step <= steps; ++step) {
         const QPoint point = from + delta * step / steps;
         arguments << QStringLiteral("mousemove") << QString::number(point.x())
@@ -68,7 +69,7 @@ private slots:
     void cleanup();
     void lobbyButtonsOpenTheDefaultBrowser();
     void lobbyWindowIsDraggedBySkin();
-    void f9HidesAndShowsInBothModes();
+    void hotkeysInBothModes();
     void enteringAServerMaximisesTheWindow();
     void edgeDragStopsAtTheMinimumSize();
     void leavingWithThePagesPromptRestartsInTheLobby();
@@ -155,12 +156,7 @@ e2e::WindowId tst_E2eGame::WaitForQuestion()
         [&] {
             // A tooltip may be up as well; the question has a caption of its own.
             for (const e2e::WindowId window : e2e::VisibleWindows(m_client->Pid())) {
-                const QString name =
-                    e2e::Run(QStringLiteral("xdotool"),
-                             {QStringLiteral("getwindowname"), QString::number(window)})
-                        .value_or(QString())
-                        .trimmed();
-                if (window != m_window && name != QLatin1String("KivoOrvane"))
+                if (window != m_window && !e2e::WindowTitle(window).isEmpty())
                     question = window;
             }
             return question != 0;
@@ -229,7 +225,7 @@ void tst_E2eGame::lobbyWindowIsDraggedBySkin()
     QCOMPARE(e2e::WindowGeometry(m_window).size(), QSize(1024, 700));
 }
 
-void tst_E2eGame::f9HidesAndShowsInBothModes()
+void tst_E2eGame::hotkeysInBothModes()
 {
     QVERIFY(PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid()).isEmpty());
@@ -237,6 +233,16 @@ void tst_E2eGame::f9HidesAndShowsInBothModes()
     QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 1);
 
     EnterServer(QStringLiteral("S12"));
+    // F5 reloads the game page without asking. A reload made while the page is still
+    // loading merges into that load, so F5 is pressed again until the platform sees the
+    // page once more; each press reloads at most once.
+    const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
+    const int before = m_demo->CountRequests(game);
+    for (int press = 0; press < 5 && m_demo->CountRequests(game) == before; ++press) {
+        QVERIFY(PressKey(QStringLiteral("F5")));
+        (void)QTest::qWaitFor([&] { return m_demo->CountRequests(game) > before; }, 3000);
+    }
+    QCOMPARE(m_demo->CountRequests(game), before + 1);
 
     QVERIFY(PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid()).isEmpty());
@@ -283,7 +289,7 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
         const QRect window = e2e::WindowGeometry(m_window);
         const QPoint edge = right ? QPoint(window.right(), window.center().y())
                                   : QPoint(window.center().x(), window.bottom());
-        return Drag(edge, edge - (right ? QPoint(200, 0) : QPoint(0, 200)));
+        return Drag(edge, edge - (right ? QPoint(120, 0) : QPoint(0, 120)), 1);
     };
     // The last 20 ms tick before the cursor crossed the minimum decides where the edge stops.
     const auto near = [](int actual, int minimum) {
@@ -328,11 +334,7 @@ void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
     const e2e::WindowId dialog = WaitForQuestion();
     QVERIFY2(dialog != 0, "the confirmation dialog did not appear");
     // Captioned with the server's title.
-    QCOMPARE(e2e::Run(QStringLiteral("xdotool"),
-                      {QStringLiteral("getwindowname"), QString::number(dialog)})
-                 .value_or(QString())
-                 .trimmed(),
-             caption);
+    QCOMPARE(e2e::WindowTitle(dialog), caption);
     // The dialog's No button (75 x 23 at 186, 72).
     QVERIFY(ClickAt(e2e::WindowGeometry(dialog).topLeft() + QPoint(186 + 37, 72 + 11)));
     // No: the dialog goes, the game stays.
