@@ -17,7 +17,12 @@ CWebBrowser2::CWebBrowser2(QWidget* parent)
     ConnectPageEvents();
 }
 
-CWebBrowser2::~CWebBrowser2() = default;
+// The browser goes with its wrapper: a view left behind on a window without a native
+// surface would still try to render.
+CWebBrowser2::~CWebBrowser2()
+{
+    delete m_view.data();
+}
 
 void CWebBrowser2::ConnectPageEvents()
 {

@@ -3,12 +3,13 @@
 #include "webhost/pagescript.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWebEngineView>
 
 #include <functional>
 
 class HostPage;
-class QWebEngineView;
 class QWidget;
 
 // The hosted browser: a web view with the operations the browser host uses, raising its
@@ -48,7 +49,7 @@ signals:
 private:
     void ConnectPageEvents();
 
-    QWebEngineView* m_view;
+    QPointer<QWebEngineView> m_view;
     HostPage* m_page;
     bool m_bResizable = false;
 };

@@ -1,14 +1,18 @@
 #include "app/texttable.h"
 #include "clienttestmain.h"
+#include "demoplatform.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
 #include "platform/desktopentry.h"
 #include "recordingshell.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
+#include "webhost/webbrowser2.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -33,10 +37,22 @@ private slots:
     void writesTheDesktopEntry();
     void teardownRestartsOnlyInGame_data();
     void teardownRestartsOnlyInGame();
+    void lobbyExitQuitsAtOnce_data();
+    void lobbyExitQuitsAtOnce();
+    void gameExitWithThePagesPromptAsksInAMessageBox();
+    void gameExitWithoutPromptAsksOnceInTheDialog();
+
+private:
+    // A main window in game mode on the demo platform's game page of that server.
+    bool EnterGame(CVeskDlg& dlg, const QString& server);
+
+    std::unique_ptr<DemoPlatform> m_demo;
 };
 
 void tst_VeskDlg::initTestCase()
 {
+    m_demo = std::make_unique<DemoPlatform>();
+    QVERIFY(m_demo->IsRunning());
     FillTextTable();
     QFile::remove(DesktopEntryPath());
 }
@@ -121,6 +137,111 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, newInstances);
     QVERIFY(!dlg.isVisible());
+}
+
+void tst_VeskDlg::lobbyExitQuitsAtOnce_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("close request") << false;
+    QTest::newRow("Escape on the window") << true;
+}
+
+void tst_VeskDlg::lobbyExitQuitsAtOnce()
+{
+    QFETCH(bool, byEscape);
+    RecordingShell shell;
+    CVeskDlg dlg(shell);
+    QVERIFY(dlg.Create());
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    if (byEscape) {
+        dlg.setFocus();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    } else {
+        dlg.close();
+    }
+    // Nothing is asked: the window goes and the event loop is told to end.
+    QTRY_VERIFY(!dlg.isVisible());
+    QVERIFY(!dlg.m_dlgConfirm.isVisible());
+    QVERIFY(dlg.findChildren<QMessageBox*>().isEmpty());
+    dlg.DestroyWindow();
+    QCOMPARE(shell.newInstances, 0);
+}
+
+bool tst_VeskDlg::EnterGame(CVeskDlg& dlg, const QString& server)
+{
+    if (!dlg.Create() || !QTest::qWaitForWindowExposed(&dlg))
+        return false;
+    dlg.m_bInGame = true;
+    bool loaded = false;
+    QObject::connect(
+        dlg.m_dlgWeb.Browser(), &CWebBrowser2::DocumentComplete, &dlg,
+        [&](const QString& url) { loaded |= url.contains(QStringLiteral("game.php")); });
+    dlg.m_dlgWeb.NavigateTo(m_demo->Url(QStringLiteral("/game.php?serverid=%1").arg(server)));
+    return QTest::qWaitFor([&] { return loaded; }, 20000);
+}
+
+void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
+{
+    TextExitPrompt.clear();
+    RecordingShell shell;
+    CVeskDlg dlg(shell);
+    QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
+
+    const auto visibleBoxes = [&] {
+        QList<QMessageBox*> boxes;
+        for (QMessageBox* box : dlg.findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                boxes << box;
+        }
+        return boxes;
+    };
+    dlg.OnCancel();
+    QTRY_COMPARE(visibleBoxes().size(), 1);
+    QMessageBox* box = visibleBoxes().first();
+    QCOMPARE(box->windowTitle(), QStringLiteral("是否退出游戏？"));
+    QCOMPARE(box->text(), QStringLiteral("您确定要离开游戏吗？角色将在30秒后下线。"));
+    // A second request while it is up asks nothing new, once the page has answered (within
+    // its one-second bound).
+    dlg.OnCancel();
+    QTest::qWait(CWebBrowser2::kScriptAnswerBoundMs + 500);
+    QCOMPARE(visibleBoxes().size(), 1);
+
+    box->button(QMessageBox::No)->click();
+    QTRY_VERIFY(visibleBoxes().isEmpty());
+    QVERIFY(dlg.isVisible());
+
+    dlg.OnCancel();
+    QTRY_COMPARE(visibleBoxes().size(), 1);
+    visibleBoxes().first()->button(QMessageBox::Yes)->click();
+    QTRY_VERIFY(!dlg.isVisible());
+    dlg.DestroyWindow();
+    QCOMPARE(shell.newInstances, 1);
+}
+
+void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
+{
+    TextExitPrompt.clear();
+    RecordingShell shell;
+    CVeskDlg dlg(shell);
+    QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
+
+    // No twice, then Yes: one answer, one ending.
+    for (int answer = 0; answer < 2; ++answer) {
+        dlg.OnCancel();
+        QTRY_VERIFY(dlg.m_dlgConfirm.isVisible());
+        QCOMPARE(dlg.findChildren<CDialogSelect*>().size(), 1);
+        dlg.m_dlgConfirm.reject();
+        QVERIFY(!dlg.m_dlgConfirm.isVisible());
+        QVERIFY(dlg.isVisible());
+    }
+    dlg.OnCancel();
+    QTRY_VERIFY(dlg.m_dlgConfirm.isVisible());
+    QVERIFY(dlg.findChildren<QMessageBox*>().isEmpty());
+    dlg.m_dlgConfirm.accept();
+    QTRY_VERIFY(!dlg.isVisible());
+    QVERIFY(!dlg.m_dlgConfirm.HasWindow());
+    dlg.DestroyWindow();
+    QCOMPARE(shell.newInstances, 1);
 }
 
 VESK_CLIENT_TEST_MAIN(tst_VeskDlg)
