@@ -150,6 +150,9 @@ void CVeskDlg::mouseMoveEvent(QMouseEvent* event)
 void CVeskDlg::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    // A tooltip shown under the pointer takes the mouse without it leaving the frame.
+    if (rect().contains(mapFromGlobal(QCursor::pos())) && QToolTip::isVisible())
+        return;
     // The mouse went onto the page or off the window: no skin button is under it now.
     const QPoint outside(-1, -1);
     FilterButtons(WM_MOUSEMOVE, outside);

@@ -1,9 +1,12 @@
+#include "app/clientmessages.h"
 #include "app/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
+#include "mainwnd/framerules.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
 #include "platform/desktopentry.h"
+#include "platform/windowmessage.h"
 #include "recordingshell.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
@@ -16,6 +19,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -41,6 +45,8 @@ private slots:
     void lobbyExitQuitsAtOnce();
     void gameExitWithThePagesPromptAsksInAMessageBox();
     void gameExitWithoutPromptAsksOnceInTheDialog();
+    void tooltipOnlyOverTheWindowButtons();
+    void leavingGameModeBringsBackTheCentredLobby();
 
 private:
     // A main window in game mode on the demo platform's game page of that server.
@@ -154,7 +160,11 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
+        // Escape counts only while the window itself has the keyboard focus.
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         dlg.setFocus();
+        QTRY_VERIFY(dlg.hasFocus());
         QTest::keyClick(&dlg, Qt::Key_Escape);
     } else {
         dlg.close();
@@ -242,6 +252,58 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
     QVERIFY(!dlg.m_dlgConfirm.HasWindow());
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, 1);
+}
+
+void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
+{
+    RecordingShell shell;
+    CVeskDlg dlg(shell);
+    QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
+    // Through the real switch, so the strips are laid out in the game caption.
+    dlg.m_bInGame = false;
+    platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
+    QTRY_VERIFY(dlg.isMaximized());
+    QTRY_COMPARE(dlg.m_btnSysGroup.GetBounds().size(), QSize(86, 28));
+    const QRect strip = dlg.m_btnSysGroup.GetBounds();
+
+    const QList<std::pair<int, QString>> parts = {{14, QStringLiteral("最小化")},
+                                                  {42, QStringLiteral("最大化")},
+                                                  {72, QStringLiteral("关闭")}};
+    // The window's mouse moves run this rule; it is fed directly here, where a real pointer
+    // would also meet the tip window itself.
+    for (const auto& [x, tip] : parts) {
+        dlg.UpdateTooltip(strip.topLeft() + QPoint(x, 14));
+        QCOMPARE(QToolTip::text(), tip);
+        QCOMPARE(dlg.m_strTipText, tip);
+    }
+    // Anywhere else on the caption it goes.
+    dlg.UpdateTooltip(QPoint(300, 14));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    dlg.DestroyWindow();
+}
+
+void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
+{
+    RecordingShell shell;
+    CVeskDlg dlg(shell);
+    QVERIFY(dlg.Create());
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QRect lobby = dlg.geometry();
+
+    platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
+    QTRY_VERIFY(dlg.isMaximized());
+    QVERIFY(dlg.m_bInGame);
+    QTRY_VERIFY(dlg.size() != lobby.size());
+    QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
+
+    platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_LEAVE_GAME);
+    QTRY_COMPARE(dlg.geometry(), lobby);
+    QVERIFY(!dlg.m_bInGame);
+    QVERIFY(dlg.isVisible());
+    // The lobby frame is painted again, with its outline cut out.
+    QTRY_VERIFY(!dlg.mask().contains(QPoint(2, 2)));
+    dlg.DestroyWindow();
+    QCOMPARE(shell.newInstances, 0);
 }
 
 VESK_CLIENT_TEST_MAIN(tst_VeskDlg)
