@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QMessageBox;
 
@@ -78,6 +79,7 @@ private:
     void FilterButtons(unsigned message, const QPoint& point);
     void UpdateTooltip(const QPoint& point);
     bool StartsWindowMove(const QPoint& point, int zone) const;
+    void StartWindowMove(const QPoint& point);
     void ResizeTick();
     void StopSizing();
 
@@ -126,6 +128,8 @@ private:
     platform::LayeredWindow m_layered;
     std::unique_ptr<platform::GlobalHotkeys> m_hotkeys;
     QBasicTimer m_sizingTimer;
+    // Set while the window follows the mouse itself, where the window manager will not move it.
+    std::optional<QPoint> m_moveGrabOffset;
     QPointer<QMessageBox> m_exitPrompt;
     bool m_bAskingPage = false;
 };

@@ -107,8 +107,15 @@ void CVeskDlg::mousePressEvent(QMouseEvent* event)
         else
             releaseMouse();
     }
-    if (StartsWindowMove(point, zone) && windowHandle() != nullptr)
-        windowHandle()->startSystemMove();
+    if (StartsWindowMove(point, zone))
+        StartWindowMove(point);
+}
+
+void CVeskDlg::StartWindowMove(const QPoint& point)
+{
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove())
+        return;
+    m_moveGrabOffset = point;
 }
 
 void CVeskDlg::mouseReleaseEvent(QMouseEvent* event)
@@ -116,6 +123,7 @@ void CVeskDlg::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     FilterButtons(WM_LBUTTONUP, event->position().toPoint());
+    m_moveGrabOffset.reset();
     if (m_bResizable)
         StopSizing();
 }
@@ -141,6 +149,10 @@ void CVeskDlg::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CVeskDlg::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_moveGrabOffset) {
+        move(event->globalPosition().toPoint() - *m_moveGrabOffset);
+        return;
+    }
     const QPoint point = event->position().toPoint();
     FilterButtons(WM_MOUSEMOVE, point);
     UpdateTooltip(point);
