@@ -63,7 +63,6 @@ bool CVeskDlg::OnInitDialog()
     // (CMD_OPEN_LANDING); asking here as well would load the landing page twice.
     m_dlgWeb.m_pOwner = this;
     m_dlgWeb.Create(this);
-    m_dlgWeb.setGeometry(kLobbyBrowserArea);
 
     m_layered.MakeLayered(this, kKeyColour, 100);
     PlaceLobbyWindow();
