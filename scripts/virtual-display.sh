@@ -30,4 +30,22 @@ start_virtual_display() {
         fi
         sleep 0.1
     done
+    start_tray_host
+}
+
+# A notification area for the tray icon, where the tray host is installed (the tests need it,
+# running the client does not).
+start_tray_host() {
+    command -v trayer >/dev/null || return 0
+    trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true \
+        --transparent false --tint 0x402020 >/dev/null 2>&1 &
+    VIRTUAL_DISPLAY_PIDS+=($!)
+    local deadline=$((SECONDS + 30))
+    until xdotool search --classname trayer >/dev/null 2>&1; do
+        if ((SECONDS > deadline)); then
+            echo "trayer did not start on $DISPLAY" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
 }

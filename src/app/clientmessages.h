@@ -23,7 +23,14 @@ constexpr int CMD_REFRESH = 105;
 constexpr int HOTKEY_ID_REFRESH = 116;
 constexpr int HOTKEY_ID_HIDE = 120;
 
-// The mouse messages that the main window's filter hands on to its skin buttons.
+// The mouse messages that the main window's filter hands on to its skin buttons, and those
+// that tray activations stand for.
 constexpr unsigned WM_MOUSEMOVE = 0x0200;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONUP = 0x0202;
+constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+constexpr unsigned WM_RBUTTONUP = 0x0205;
+constexpr unsigned WM_MBUTTONDOWN = 0x0207;
+
+// Posted after a tray menu closes; it carries nothing.
+constexpr unsigned WM_NULL = 0x0000;

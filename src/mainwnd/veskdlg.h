@@ -3,6 +3,7 @@
 #include "mainwnd/dialogselect.h"
 #include "platform/layeredwindow.h"
 #include "skin/multibuttonbitmap.h"
+#include "skin/systemtray.h"
 #include "skin/tbbuttonbitmap6.h"
 #include "webhost/dialogweb.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class CMenuEx;
 class QMessageBox;
 
 namespace platform {
@@ -65,6 +67,7 @@ private:
 
     bool OnInitDialog();
     void ConfigureButtons();
+    void CreateTrayIcon();
     void RegisterHotkeys();
     void WriteDesktopShortcut();
     QImage RenderFrame();
@@ -90,6 +93,9 @@ private:
     void OnMultiButton(std::uintptr_t wParam, std::intptr_t lParam);
     void OnHotkey(std::uintptr_t id);
     void OnConfirmResult(std::uintptr_t purpose);
+    void ShowSettingsMenu();
+    void PrepareMenu(CMenuEx* menu);
+    void RunMenuCommand(unsigned command);
     void AskBeforeLeavingGame();
     void EnterGameMode();
     void LeaveGameMode();
@@ -123,6 +129,7 @@ private:
     int m_nLastClientWidth = 0;
     int m_nLastClientHeight = 0;
     QFont m_font;
+    CSystemTray m_tray;
 
     platform::Shell& m_shell;
     platform::LayeredWindow m_layered;

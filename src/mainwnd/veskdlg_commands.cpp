@@ -6,6 +6,7 @@
 #include "mainwnd/startuprules.h"
 #include "platform/shell.h"
 #include "platform/windowmessage.h"
+#include "skin/menuex.h"
 #include "skin/skinids.h"
 
 #include <QCloseEvent>
@@ -86,6 +87,10 @@ void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
 
 void CVeskDlg::OnMultiButton(std::uintptr_t wParam, std::intptr_t part)
 {
+    if (IsSender(wParam, m_btnMenu)) {
+        ShowSettingsMenu();
+        return;
+    }
     if (IsSender(wParam, m_btnSysGroup)) {
         if (part == 0)
             showMinimized();
@@ -106,6 +111,12 @@ void CVeskDlg::OnMultiButton(std::uintptr_t wParam, std::intptr_t part)
 void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
 {
     switch (lParam) {
+    case CMD_PREPARE_MENU:
+        PrepareMenu(reinterpret_cast<CMenuEx*>(wParam));
+        break;
+    case CMD_MENU_COMMAND:
+        RunMenuCommand(static_cast<unsigned>(wParam));
+        break;
     case CMD_TOGGLE_VISIBLE:
         ToggleVisible();
         break;
@@ -125,6 +136,54 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
         break;
     case CMD_REFRESH:
         RefreshPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVeskDlg::ShowSettingsMenu()
+{
+    CMenuEx menu;
+    menu.SetPopupMode(true);
+    menu.LoadFromResource(IDR_POPUP_MENU);
+    CMenuEx* subMenu = menu.GetSubMenuEx(0);
+    if (!subMenu)
+        return;
+    OnClientCommand(reinterpret_cast<std::uintptr_t>(subMenu), CMD_PREPARE_MENU);
+    // The menu drops down from the button's lower-left corner.
+    const QRect button = m_btnMenu.GetBounds();
+    const QPoint corner = mapToGlobal(QPoint(button.left(), button.top() + button.height()));
+    QPointer<CVeskDlg> self(this);
+    const unsigned command = subMenu->TrackPopupMenu(corner.x(), corner.y(), this);
+    if (self)
+        OnClientCommand(command, CMD_MENU_COMMAND);
+    menu.DestroyContents();
+}
+
+void CVeskDlg::PrepareMenu(CMenuEx* menu)
+{
+    if (!menu)
+        return;
+    const std::pair<unsigned, QString> texts[] = {{ID_CMD_REFRESH, TextMenuRefresh},
+                                                  {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
+                                                  {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
+                                                  {ID_CMD_EXIT, TextMenuExit}};
+    for (const auto& [id, text] : texts)
+        menu->ModifyItem(id, MF_OWNERDRAW, id, text);
+}
+
+void CVeskDlg::RunMenuCommand(unsigned command)
+{
+    switch (command) {
+    case ID_CMD_REFRESH:
+        RefreshPage();
+        break;
+    case ID_CMD_HIDE_RESTORE:
+        ToggleVisible();
+        break;
+    case ID_CMD_EXIT:
+        OnCancel();
         break;
     default:
         break;

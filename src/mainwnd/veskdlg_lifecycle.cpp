@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "platform/globalhotkeys.h"
 #include "platform/shell.h"
+#include "skin/menuex.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
 
@@ -70,6 +71,7 @@ bool CVeskDlg::OnInitDialog()
     m_layered.OnFramePainted(this, RenderFrame());
     show();
 
+    CreateTrayIcon();
     RegisterHotkeys();
     WriteDesktopShortcut();
     return true;
@@ -116,6 +118,14 @@ void CVeskDlg::ConfigureButtons()
     }
 }
 
+void CVeskDlg::CreateTrayIcon()
+{
+    m_tray.DestroyWindow();
+    m_tray.AddToTray(nullptr, WM_CLIENT_COMMAND, TextGameName, m_hIcon, IDR_POPUP_MENU);
+    m_tray.m_pTargetWnd = this;
+    m_tray.SetDefaultItem(1, true);
+}
+
 void CVeskDlg::RegisterHotkeys()
 {
     m_hotkeys = std::make_unique<platform::GlobalHotkeys>(this);
@@ -143,6 +153,7 @@ void CVeskDlg::DestroyWindow()
         m_hotkeys->Unregister(HOTKEY_ID_REFRESH);
         m_hotkeys->Unregister(HOTKEY_ID_HIDE);
     }
+    m_tray.DestroyWindow();
     m_sizingTimer.stop();
     // Leaving a game ends this process; the player comes back to a fresh lobby.
     if (m_bInGame)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The style of every platform menu: an owner-drawn item is measured and drawn by the
+// CMenuEx that the menu belongs to; the rest of the menu is a flat panel in that menu's
+// background colour with a thin grey border. Everything else goes to the application style.
+class MenuExStyle : public QProxyStyle {
+public:
+    // One instance for the whole application; it lives as long as the application object.
+    static MenuExStyle* Instance();
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
+
+private:
+    MenuExStyle() = default;
+};

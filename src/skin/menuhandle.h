@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMenu>
+
+#include <cstdint>
+#include <memory>
+
+class CMenuEx;
+
+// Item flags, with the values that the menu records and the menu resources use.
+inline constexpr unsigned MF_STRING = 0x0;
+inline constexpr unsigned MF_GRAYED = 0x1;
+inline constexpr unsigned MF_DISABLED = 0x2;
+inline constexpr unsigned MF_CHECKED = 0x8;
+inline constexpr unsigned MF_POPUP = 0x10;
+inline constexpr unsigned MF_OWNERDRAW = 0x100;
+inline constexpr unsigned MF_BYPOSITION = 0x400;
+inline constexpr unsigned MF_SEPARATOR = 0x800;
+// The command id that an item opening a sub-menu reports.
+inline constexpr unsigned kSubMenuItemId = 0xFFFFFFFFu;
+
+// The platform menu under a CMenuEx: a QMenu whose items carry a command id and an
+// owner-drawn flag. It knows the CMenuEx it belongs to, so that the menu style can hand that
+// object the measure and draw requests of its owner-drawn items.
+class PlatformMenu : public QMenu {
+public:
+    PlatformMenu();
+
+    CMenuEx* Owner() const { return m_owner; }
+    void SetOwner(CMenuEx* owner) { m_owner = owner; }
+    // The item whose style option was built last: QMenu builds one right before each measure
+    // and each draw, and the style's requests do not name the item themselves.
+    const QAction* StyledAction() const { return m_styledAction; }
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
+
+private:
+    CMenuEx* m_owner = nullptr;
+    mutable const QAction* m_styledAction = nullptr;
+};
+
+// The handle-style operations that CMenuEx builds on. Positions count from 0; an item that
+// opens a sub-menu is given the sub-menu as its id (see MenuHandleValue).
+namespace menuhandle {
+
+std::uintptr_t MenuHandleValue(QMenu* menu);
+
+// Inserts before the item at position, or appends when position is at or past the end.
+bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+                const QString& text);
+// Replaces the item at position (flags must contain MF_BYPOSITION).
+bool ModifyMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+                const QString& text);
+
+int GetMenuItemCount(const QMenu* menu);
+// 0 for a separator, kSubMenuItemId for an item that opens a sub-menu.
+unsigned GetMenuItemID(const QMenu* menu, int position);
+// The item's flags; for an item that opens a sub-menu the low byte holds its flags and the
+// high byte the sub-menu's item count.
+unsigned GetMenuState(const QMenu* menu, int position);
+QString GetMenuString(const QMenu* menu, int position);
+QMenu* GetSubMenu(const QMenu* menu, int position);
+bool IsOwnerDrawn(const QAction* action);
+unsigned ItemId(const QAction* action);
+bool SetMenuDefaultItem(QMenu* menu, unsigned item, bool byPosition);
+
+// A menu resource (res/menus/<id>.json): the top-level menu, each sub-menu a child of it.
+// Null when there is no such resource or it cannot be read.
+std::unique_ptr<PlatformMenu> LoadMenu(unsigned resourceId);
+
+} // namespace menuhandle
