@@ -13,6 +13,8 @@ struct WindowMessage {
     unsigned message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+
+    friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
 };
 
 // Carries a WindowMessage through Qt's event queue to the receiving window.

@@ -5,9 +5,11 @@
 #include "mainwnd/framerules.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
+#include "menuwatcher.h"
 #include "platform/desktopentry.h"
 #include "platform/windowmessage.h"
 #include "recordingshell.h"
+#include "skin/menuex.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
 #include "webhost/webbrowser2.h"
@@ -47,6 +49,7 @@ private slots:
     void gameExitWithoutPromptAsksOnceInTheDialog();
     void tooltipOnlyOverTheWindowButtons();
     void leavingGameModeBringsBackTheCentredLobby();
+    void settingsAndTrayMenusShowTheClientsTexts();
 
 private:
     // A main window in game mode on the demo platform's game page of that server.
@@ -304,6 +307,50 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
     QTRY_VERIFY(!dlg.mask().contains(QPoint(2, 2)));
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, 0);
+}
+
+void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
+{
+    RecordingShell shell;
+    CVeskDlg dlg(shell);
+    QVERIFY(dlg.Create());
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
+    QTRY_VERIFY(dlg.isMaximized() && dlg.m_btnMenu.GetBounds().left() == dlg.width() - 138);
+    const QStringList expected = {TextMenuRefresh, TextMenuHideRestore, TextMenuClearCache,
+                                  QString(), TextMenuExit};
+
+    // The settings button's menu drops from its lower-left corner, moved left as far as it
+    // must to stay on the screen.
+    QStringList texts;
+    QRect shown;
+    WhenMenuOpens([&](QMenu& menu) {
+        texts = ItemTexts(menu);
+        shown = menu.geometry();
+        ChooseItem(menu, 1);
+    });
+    dlg.OnMultiButton(reinterpret_cast<std::uintptr_t>(&dlg.m_btnMenu), 0);
+    QCOMPARE(texts, expected);
+    const QRect button = dlg.m_btnMenu.GetBounds();
+    const QPoint corner = dlg.mapToGlobal(QPoint(button.left(), button.top() + button.height()));
+    const int screenRight = dlg.screen()->geometry().right();
+    QCOMPARE(shown.topLeft(),
+             QPoint(std::min(corner.x(), screenRight + 1 - shown.width()), corner.y()));
+    QTRY_VERIFY(!dlg.isVisible());
+
+    // The tray's menu has the same items, hide/restore as its default, and brings the
+    // hidden window back.
+    QString defaultText;
+    WhenMenuOpens([&](QMenu& menu) {
+        texts = ItemTexts(menu);
+        defaultText = menu.defaultAction() ? menu.defaultAction()->text() : QString();
+        ChooseItem(menu, 1);
+    });
+    QCOMPARE(dlg.m_tray.OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
+    QCOMPARE(texts, expected);
+    QCOMPARE(defaultText, TextMenuHideRestore);
+    QTRY_VERIFY(dlg.isVisible());
+    dlg.DestroyWindow();
 }
 
 VESK_CLIENT_TEST_MAIN(tst_VeskDlg)
