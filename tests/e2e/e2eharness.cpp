@@ -1,8 +1,11 @@
 #include "e2eharness.h"
 
+#include "demoplatform.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -40,6 +43,37 @@ std::optional<QString> Run(const QString& program, const QStringList& arguments,
         return std::nullopt;
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool Xdotool(const QStringList& arguments)
+{
+    return Run(QStringLiteral("xdotool"), arguments).has_value();
+}
+
+bool ClickAt(const QPoint& screenPoint, int button)
+{
+    return Xdotool({QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+                    QString::number(screenPoint.y()), QStringLiteral("click"),
+                    QString::number(button)});
+}
+
+bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
+                 const QString& server)
+{
+    // The server cards of the demo landing page's first row, inside the browser area.
+    const QHash<QString, QPoint> cards = {{QStringLiteral("S12"), QPoint(279, 105)},
+                                          {QStringLiteral("S8"), QPoint(399, 105)},
+                                          {QStringLiteral("S7"), QPoint(519, 105)}};
+    const QString request = QStringLiteral("GET /game.php?serverid=%1&uid=5").arg(server);
+    const QPoint card = lobbyOrigin + kLobbyBrowserArea.topLeft() + cards.value(server);
+    // The page may still be settling after its load: click until the platform sees it.
+    const QDeadlineTimer deadline(30000);
+    while (demo.CountRequests(request) < 1) {
+        if (deadline.hasExpired() || !ClickAt(card))
+            return false;
+        (void)QTest::qWaitFor([&] { return demo.CountRequests(request) >= 1; }, 500);
+    }
+    return QTest::qWaitFor([&] { return WindowGeometry(window).size() == ScreenSize(); }, 20000);
 }
 
 WindowId RootWindow()
@@ -109,7 +143,25 @@ QImage Screenshot()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QList<WindowId> VisibleWindows(qint64 pid, const QString& title)
+namespace {
+
+// The tray host wraps each docked window in a socket window inside one of its panels.
+bool IsDockedInTray(WindowId window)
+{
+    const WindowId root = RootWindow();
+    for (WindowId ancestor = ParentWindow(window); ancestor != 0 && ancestor != root;
+         ancestor = ParentWindow(ancestor)) {
+        const QString windowClass =
+            Run(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(ancestor), QStringLiteral("WM_CLASS")})
+                .value_or(QString());
+        if (windowClass.contains(QStringLiteral("\"trayer\"")))
+            return true;
+    }
+    return false;
+}
+
+QList<WindowId> MappedWindows(qint64 pid, const QString& title)
 {
     QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--pid"), QString::number(pid)};
@@ -121,6 +173,24 @@ QList<WindowId> VisibleWindows(qint64 pid, const QString& title)
     for (const QString& line : found.split(u'\n', Qt::SkipEmptyParts))
         windows << line.toULong();
     return windows;
+}
+
+} // namespace
+
+QList<WindowId> VisibleWindows(qint64 pid, const QString& title)
+{
+    QList<WindowId> windows = MappedWindows(pid, title);
+    windows.removeIf(IsDockedInTray);
+    return windows;
+}
+
+WindowId TrayIcon(qint64 pid)
+{
+    for (const WindowId window : MappedWindows(pid, {})) {
+        if (IsDockedInTray(window))
+            return window;
+    }
+    return 0;
 }
 
 QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs)

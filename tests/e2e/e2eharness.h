@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class DemoPlatform;
+
 // Drives and observes the real client from outside: X window ids, geometry, the pointer,
 // screenshots, and the processes it starts.
 namespace e2e {
@@ -18,6 +20,10 @@ using WindowId = unsigned long;
 // Runs a helper program to its end and returns what it printed; nothing when it failed.
 std::optional<QString> Run(const QString& program, const QStringList& arguments,
                            int timeoutMs = 20000);
+
+// xdotool with these arguments; true when it succeeded.
+bool Xdotool(const QStringList& arguments);
+bool ClickAt(const QPoint& screenPoint, int button = 1);
 
 WindowId RootWindow();
 QSize ScreenSize();
@@ -30,7 +36,10 @@ QString WindowTitle(WindowId window);
 // frame, for managed windows); the root window means nothing is there.
 WindowId WindowUnderPointer(QPoint screenPoint);
 QImage Screenshot();
-// Visible windows of the process, all or those whose title matches the pattern.
+// The process's icon in the notification area; 0 while it has none there.
+WindowId TrayIcon(qint64 pid);
+// Visible windows of the process, all or those whose title matches the pattern; its tray
+// icon does not count.
 QList<WindowId> VisibleWindows(qint64 pid, const QString& title = {});
 // The same, polled until there are count of them or the time is up.
 QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs = 30000);
@@ -45,6 +54,11 @@ inline const QRect kLobbyBrowserArea(295, 222, 593, 329);
 // on screen once most of the browser area's pixels differ.
 int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
                        const QRect& area = kLobbyBrowserArea);
+
+// Clicks the server's card on the demo landing page in the lobby at lobbyOrigin until the
+// platform sees the game page asked for, then waits for the window to fill the screen.
+bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
+                 const QString& server);
 
 // The client started with the test's environment (its HOME and XDG folders). Its output
 // goes to a file, so a client it restarts holds no pipe of the test runner open.

@@ -2,26 +2,13 @@
 #include "e2eharness.h"
 
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QPoint kFirstServerCard(279, 105);
 // The minimum size a game window can be dragged to.
 const QSize kMinimum(1000, 620);
-
-bool Xdotool(const QStringList& arguments)
-{
-    return e2e::Run(QStringLiteral("xdotool"), arguments).has_value();
-}
-
-bool ClickAt(const QPoint& point, int button = 1)
-{
-    return Xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
-                    QString::number(point.y()), QStringLiteral("click"), QString::number(button)});
-}
 
 // Presses at from and moves to `to` a pixel or two at a time, as a hand would: the resize
 // follows the pointer in 20 ms ticks and an edge stops, rather than jumps, at the minimum.
@@ -41,12 +28,12 @@ bool Drag(const QPoint& from, const QPoint& to, int pixelsPerStep = 2)
     }
     arguments << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
               << QStringLiteral("1");
-    return Xdotool(arguments);
+    return e2e::Xdotool(arguments);
 }
 
 bool PressKey(const QString& key)
 {
-    return Xdotool({QStringLiteral("key"), key});
+    return e2e::Xdotool({QStringLiteral("key"), key});
 }
 
 int WhitePixels(const QImage& image, const QRect& area)
@@ -128,18 +115,7 @@ void tst_E2eGame::StartClient()
 
 void tst_E2eGame::EnterServer(const QString& server)
 {
-    // The server cards of the demo landing page's first row, inside the browser area.
-    const QHash<QString, QPoint> cards = {{QStringLiteral("S12"), QPoint(279, 105)},
-                                          {QStringLiteral("S8"), QPoint(399, 105)},
-                                          {QStringLiteral("S7"), QPoint(519, 105)}};
-    const QString request = QStringLiteral("GET /game.php?serverid=%1&uid=5").arg(server);
-    // The page may still be settling after its load: click until the platform sees it.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_demo->CountRequests(request) >= 1 ||
-            (ClickAt(m_origin + e2e::kLobbyBrowserArea.topLeft() + cards.value(server)) &&
-             m_demo->CountRequests(request) >= 1),
-        30000);
-    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(m_window).size(), e2e::ScreenSize(), 20000);
+    QVERIFY(e2e::EnterServer(*m_demo, m_window, m_origin, server));
 }
 
 QString tst_E2eGame::OpenedAddresses() const
@@ -206,7 +182,7 @@ void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
     };
     QStringList expected;
     for (const Button& button : buttons) {
-        QVERIFY(ClickAt(m_origin + button.centre));
+        QVERIFY(e2e::ClickAt(m_origin + button.centre));
         expected << button.address;
         QTRY_COMPARE(OpenedAddresses().split(u'\n', Qt::SkipEmptyParts), expected);
     }
@@ -274,13 +250,13 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
     QTRY_COMPARE(e2e::WindowGeometry(m_window).size(), screen);
 
     // A double click on the caption, away from the strips, restores the window.
-    QVERIFY(Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
+    QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
                      QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                      QStringLiteral("1")}));
     QTRY_VERIFY(e2e::WindowGeometry(m_window).size() != screen);
     // The client hears of its restored size from the window manager a moment after the X
     // server has it; a drag before that would start as a press on a maximised window.
-    QVERIFY(Xdotool({QStringLiteral("sleep"), QStringLiteral("1")}));
+    QVERIFY(e2e::Xdotool({QStringLiteral("sleep"), QStringLiteral("1")}));
     const QRect restored = e2e::WindowGeometry(m_window);
 
     // Drag the right edge, then the bottom edge, far past the minimum. An edge follows the
@@ -313,10 +289,10 @@ void tst_E2eGame::leavingWithThePagesPromptRestartsInTheLobby()
 
     // The close part of the window-button strip at the caption's right end.
     const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
-    QVERIFY(ClickAt(close));
+    QVERIFY(e2e::ClickAt(close));
     const e2e::WindowId question = WaitForQuestion();
     QVERIFY2(question != 0, "the page's prompt was not asked");
-    QVERIFY(Xdotool(
+    QVERIFY(e2e::Xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(question)}));
     QVERIFY(PressKey(QStringLiteral("Return")));
     WaitForRestartInTheLobby();
@@ -330,25 +306,25 @@ void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
     const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
     const QString caption = QStringLiteral("KivoOrvane【7】区");
 
-    QVERIFY(ClickAt(close));
+    QVERIFY(e2e::ClickAt(close));
     const e2e::WindowId dialog = WaitForQuestion();
     QVERIFY2(dialog != 0, "the confirmation dialog did not appear");
     // Captioned with the server's title.
     QCOMPARE(e2e::WindowTitle(dialog), caption);
     // The dialog's No button (75 x 23 at 186, 72).
-    QVERIFY(ClickAt(e2e::WindowGeometry(dialog).topLeft() + QPoint(186 + 37, 72 + 11)));
+    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(dialog).topLeft() + QPoint(186 + 37, 72 + 11)));
     // No: the dialog goes, the game stays.
     QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()), QList<e2e::WindowId>{m_window});
     QCOMPARE(e2e::WindowGeometry(m_window).size(), screen);
     QCOMPARE(m_client->Process().state(), QProcess::Running);
 
     // Asked again: one dialog, and Yes leaves the game.
-    QVERIFY(ClickAt(close));
+    QVERIFY(e2e::ClickAt(close));
     const e2e::WindowId again = WaitForQuestion();
     QVERIFY(again != 0);
     QCOMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 2);
     // Its Yes button (75 x 23 at 110, 72).
-    QVERIFY(ClickAt(e2e::WindowGeometry(again).topLeft() + QPoint(110 + 37, 72 + 11)));
+    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(again).topLeft() + QPoint(110 + 37, 72 + 11)));
     WaitForRestartInTheLobby();
 }
 

@@ -179,9 +179,12 @@ void tst_MenuEx::modifyItemFindsTheHolder_data()
     QTest::addColumn<QString>("topText");
     QTest::addColumn<QString>("subText");
 
-    QTest::newRow("held by this menu") << 2u << true << "changed" << "in sub";
-    QTest::newRow("held only by the sub-menu") << 3u << true << "top" << "changed";
-    QTest::newRow("held by no menu") << 9u << false << "top" << "in sub";
+    QTest::newRow("held by this menu") << 2u << true << "changed"
+                                       << "in sub";
+    QTest::newRow("held only by the sub-menu") << 3u << true << "top"
+                                               << "changed";
+    QTest::newRow("held by no menu") << 9u << false << "top"
+                                     << "in sub";
 }
 
 void tst_MenuEx::modifyItemFindsTheHolder()

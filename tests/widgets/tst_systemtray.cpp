@@ -76,8 +76,8 @@ void tst_SystemTray::mouseMessagesBecomeCodes_data()
 {
     QTest::addColumn<unsigned>("mouseMessage");
     QTest::addColumn<Messages>("expected");
-    QTest::newRow("left double click") << WM_LBUTTONDBLCLK
-                                       << Messages{Notification(CMD_TOGGLE_VISIBLE)};
+    QTest::newRow("left double click")
+        << WM_LBUTTONDBLCLK << Messages{Notification(CMD_TOGGLE_VISIBLE)};
     QTest::newRow("left press") << WM_LBUTTONDOWN << Messages{Notification(CMD_TRAY_LBUTTONDOWN)};
     QTest::newRow("move") << WM_MOUSEMOVE << Messages{Notification(CMD_TRAY_MOUSEMOVE)};
     QTest::newRow("left release") << WM_LBUTTONUP << Messages{};
@@ -117,12 +117,12 @@ void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
     QFETCH(int, position);
     QFETCH(unsigned, command);
 
-    QMenu* shown = nullptr;
-    QAction* defaultItem = nullptr;
+    bool shown = false;
+    QString defaultText;
     QStringList texts;
     WhenMenuOpens([&](QMenu& menu) {
-        shown = &menu;
-        defaultItem = menu.defaultAction();
+        shown = true;
+        defaultText = menu.defaultAction() ? menu.defaultAction()->text() : QString();
         texts = ItemTexts(menu);
         if (position < 0)
             QTest::keyClick(&menu, Qt::Key_Escape);
@@ -134,8 +134,7 @@ void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
     QVERIFY(shown);
     QCOMPARE(texts.size(), 5);
     QCOMPARE(texts.at(4), QStringLiteral("退出"));
-    QVERIFY(defaultItem);
-    QCOMPARE(texts.indexOf(defaultItem->text()), 1);
+    QCOMPARE(texts.indexOf(defaultText), 1);
     // The menu was handed over before it showed, then the choice, then an empty message.
     const Messages messages = m_target->Take();
     QCOMPARE(messages.size(), 3);

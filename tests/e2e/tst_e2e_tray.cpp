@@ -1,0 +1,151 @@
+#include "demoplatform.h"
+#include "e2eharness.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("KivoOrvane");
+
+// Where each item of the settings menu lies below the menu's top edge: a one-pixel border,
+// items 22 pixels high, the separator 10.
+int ItemCentreY(int position)
+{
+    const int tops[] = {1, 23, 45, 67, 77};
+    return tops[position] + (position == 3 ? 5 : 11);
+}
+
+QPoint Centre(const QRect& rect)
+{
+    return rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
+}
+
+} // namespace
+
+class tst_E2eTray : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void doubleClickOnTheIconHidesAndShows();
+    void trayMenuOpensAtTheCursorAndExits();
+    void settingsButtonMenuRefreshesTheGame();
+
+private:
+    // The menu window the client has open besides its main window.
+    QRect WaitForMenu();
+
+    std::unique_ptr<DemoPlatform> m_demo;
+    std::unique_ptr<e2e::Client> m_client;
+    e2e::WindowId m_window = 0;
+    QPoint m_origin;
+};
+
+void tst_E2eTray::init()
+{
+    m_demo = std::make_unique<DemoPlatform>();
+    QVERIFY(m_demo->IsRunning());
+    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment());
+    m_window = m_client->MainWindow();
+    QVERIFY(m_window != 0);
+    m_origin = e2e::WindowGeometry(m_window).topLeft();
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 20000);
+}
+
+void tst_E2eTray::cleanup()
+{
+    m_client.reset();
+    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
+    m_demo.reset();
+}
+
+QRect tst_E2eTray::WaitForMenu()
+{
+    e2e::WindowId menu = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const e2e::WindowId window : e2e::VisibleWindows(m_client->Pid())) {
+                if (window != m_window)
+                    menu = window;
+            }
+            return menu != 0;
+        },
+        10000);
+    return menu ? e2e::WindowGeometry(menu) : QRect();
+}
+
+void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
+{
+    const QPoint icon = Centre(e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())));
+    const QStringList doubleClick = {
+        QStringLiteral("mousemove"), QString::number(icon.x()),  QString::number(icon.y()),
+        QStringLiteral("click"),     QStringLiteral("--repeat"), QStringLiteral("2"),
+        QStringLiteral("--delay"),   QStringLiteral("80"),       QStringLiteral("1")};
+    QVERIFY(e2e::Xdotool(doubleClick));
+    QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid(), kTitle).isEmpty());
+    // Hidden, the client keeps its icon.
+    QVERIFY(e2e::TrayIcon(m_client->Pid()) != 0);
+    QVERIFY(e2e::Xdotool(doubleClick));
+    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid(), kTitle).size(), 1);
+}
+
+void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
+{
+    const QPoint icon = Centre(e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())));
+    QVERIFY(e2e::ClickAt(icon, 3));
+    const QRect menu = WaitForMenu();
+    QVERIFY(menu.isValid());
+    // Its corner is at the cursor; the icon sits in the screen's corner, so the menu opens
+    // up and to the left of it.
+    QVERIFY2(menu.adjusted(-1, -1, 1, 1).contains(icon),
+             qPrintable(QStringLiteral("menu %1,%2 %3x%4")
+                            .arg(menu.x())
+                            .arg(menu.y())
+                            .arg(menu.width())
+                            .arg(menu.height())));
+    QCOMPARE(menu.height(), 2 + 4 * 22 + 10);
+
+    QVERIFY(e2e::ClickAt(QPoint(menu.left() + 40, menu.top() + ItemCentreY(4))));
+    // Exit in the lobby ends the client at once, with no fresh one.
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
+    QVERIFY(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)).isEmpty());
+}
+
+void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
+    QVERIFY(e2e::EnterServer(*m_demo, m_window, m_origin, QStringLiteral("S12")));
+    const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
+    const int before = m_demo->CountRequests(game);
+
+    // The settings button, 44 by 19, sits at (W - 138, 5) in the game caption; its menu
+    // drops from the button's lower-left corner, moved left only as far as the screen asks.
+    const QSize screen = e2e::ScreenSize();
+    const QPoint corner(screen.width() - 138, 5 + 19);
+    QVERIFY(e2e::ClickAt(corner + QPoint(22, -10)));
+    QRect menu = WaitForMenu();
+    QVERIFY(menu.isValid());
+    QCOMPARE(menu.topLeft(),
+             QPoint(std::min(corner.x(), screen.width() - menu.width()), corner.y()));
+    e2e::Screenshot()
+        .copy(menu.adjusted(-200, -40, 40, 40) & QRect(QPoint(0, 0), screen))
+        .save(QDir::temp().filePath(QStringLiteral("vesk-settings-menu.png")));
+
+    // A reload asked for while the page is still loading merges into that load, so the
+    // player asks again until the platform sees the page once more.
+    for (int attempt = 0; attempt < 5 && m_demo->CountRequests(game) == before; ++attempt) {
+        if (attempt > 0) {
+            QVERIFY(e2e::ClickAt(corner + QPoint(22, -10)));
+            menu = WaitForMenu();
+            QVERIFY(menu.isValid());
+        }
+        QVERIFY(e2e::ClickAt(QPoint(menu.left() + 40, menu.top() + ItemCentreY(0))));
+        (void)QTest::qWaitFor([&] { return m_demo->CountRequests(game) > before; }, 3000);
+    }
+    QCOMPARE(m_demo->CountRequests(game), before + 1);
+}
+
+QTEST_GUILESS_MAIN(tst_E2eTray)
+#include "tst_e2e_tray.moc"
