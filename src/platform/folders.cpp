@@ -1,5 +1,6 @@
 #include "platform/folders.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace platform {
@@ -12,6 +13,11 @@ QString DesktopFolder()
 QString ClientDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString FlashDataFolder()
+{
+    return QDir::homePath() + QStringLiteral("/.macromedia/Flash_Player");
 }
 
 } // namespace platform

@@ -10,4 +10,7 @@ QString DesktopFolder();
 // Where the client keeps files the desktop needs from it (the launcher icon).
 QString ClientDataFolder();
 
+// Where the Flash Player keeps each site's stored data, one folder per site, on this desktop.
+QString FlashDataFolder();
+
 } // namespace platform

@@ -1,0 +1,48 @@
+#include "cleaner/cacheremoval.h"
+
+#include "app/addresssettings.h"
+#include "cleaner/removalwalks.h"
+#include "platform/folders.h"
+#include "webhost/webprofile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWebEngineProfile>
+
+namespace {
+
+bool IsSameOrBelow(const QString& path, const QString& folder)
+{
+    const QString cleanPath = QDir::cleanPath(path);
+    const QString cleanFolder = QDir::cleanPath(folder);
+    return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + u'/');
+}
+
+} // namespace
+
+CleanupSteps CleanBrowserCache()
+{
+    QWebEngineProfile* profile = ClientWebProfile();
+    // The engine drops its cache entries on its own threads while the walk empties the folder
+    // under it. Both are safe at once: an entry file that vanishes is a cache miss to it, and
+    // it makes its cache folders afresh when it next stores something.
+    CleanupSteps steps = {
+        {CleanupStep::RunsOn::UiThread, [] { ClientWebProfile()->clearHttpCache(); }}};
+    // The login lives in the cookie store under the persistent storage path. Should both paths
+    // name one place (XDG_CACHE_HOME set to XDG_DATA_HOME), emptying the cache folder would
+    // log the player out, so it is left whole.
+    if (!IsSameOrBelow(profile->persistentStoragePath(), profile->cachePath())) {
+        const QByteArray folder = QFile::encodeName(profile->cachePath());
+        steps.push_back({CleanupStep::RunsOn::WorkerThread, [folder] { EmptyFolder(folder); }});
+    }
+    return steps;
+}
+
+CleanupSteps CleanFlashData()
+{
+    const QByteArray folder = QFile::encodeName(platform::FlashDataFolder());
+    const QString host = ResourceHost();
+    // Each place that keeps the game's Flash data gets its step here.
+    return {
+        {CleanupStep::RunsOn::WorkerThread, [folder, host] { DeleteHostFolders(folder, host); }}};
+}

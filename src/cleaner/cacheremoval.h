@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+// One step of a clean-up. File walks run on a worker thread so that the window keeps painting
+// while thousands of files go; calls into the browser engine run on the UI thread, where the
+// engine lives.
+struct CleanupStep {
+    enum class RunsOn { WorkerThread, UiThread };
+
+    RunsOn runsOn;
+    std::function<void()> work;
+};
+using CleanupSteps = std::vector<CleanupStep>;
+
+// The clean-up behind the browser box: the engine's HTTP cache dropped, then its cache folder
+// emptied. Cookies stay, so a logged-in player stays logged in. Call it on the UI
+// thread; it reads the engine's profile.
+CleanupSteps CleanBrowserCache();
+
+// The clean-up behind the Flash box: the resource host's folders under the Flash Player's data
+// folder. A missing data folder makes it do nothing.
+CleanupSteps CleanFlashData();

@@ -1,0 +1,35 @@
+#include "cleaner/cleanuprun.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+CCleanupRun::CCleanupRun(QObject* parent) : QObject(parent)
+{
+    connect(&m_worker, &QFutureWatcher<void>::finished, this, &CCleanupRun::RunNext);
+}
+
+bool CCleanupRun::Start(CleanupSteps steps)
+{
+    if (m_bRunning)
+        return false;
+    m_steps = std::move(steps);
+    m_nNext = 0;
+    m_bRunning = true;
+    RunNext();
+    return true;
+}
+
+void CCleanupRun::RunNext()
+{
+    while (m_nNext < m_steps.size()) {
+        const CleanupStep& step = m_steps[m_nNext++];
+        if (step.runsOn == CleanupStep::RunsOn::WorkerThread) {
+            // The watcher's finished signal, back on this thread, carries on.
+            m_worker.setFuture(QtConcurrent::run(step.work));
+            return;
+        }
+        step.work();
+    }
+    m_steps.clear();
+    m_bRunning = false;
+    emit finished();
+}

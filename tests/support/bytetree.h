@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Builds a file tree by raw byte names (any bytes, not only UTF-8) under a root folder and
+// remembers every path it made, decoded as the file system's names are.
+class ByteTree {
+public:
+    explicit ByteTree(QByteArray root) : m_root(std::move(root)) {}
+
+    const QByteArray& Root() const { return m_root; }
+    QByteArray Path(const QByteArray& relative) const
+    {
+        return relative.isEmpty() ? m_root : m_root + '/' + relative;
+    }
+
+    // Makes the folder and any missing parents; an existing folder only gets the mode, so a
+    // read-only folder is made after what goes into it.
+    void Folder(const QByteArray& relative, mode_t mode = 0755)
+    {
+        MakeParents(relative);
+        const QByteArray path = Path(relative);
+        if (!Exists(path))
+            Record(mkdir(path.constData(), 0700) == 0, path);
+        m_bOk = m_bOk && chmod(path.constData(), mode) == 0;
+    }
+
+    void File(const QByteArray& relative, mode_t mode = 0644)
+    {
+        MakeParents(relative);
+        const QByteArray path = Path(relative);
+        const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && write(fd, "data", 4) == 4 && fchmod(fd, mode) == 0;
+        if (fd >= 0)
+            close(fd);
+        Record(written, path);
+    }
+
+    void Link(const QByteArray& relative, const QByteArray& target)
+    {
+        MakeParents(relative);
+        const QByteArray path = Path(relative);
+        Record(symlink(target.constData(), path.constData()) == 0, path);
+    }
+
+    bool Ok() const { return m_bOk; }
+    // Every path made, in the order made.
+    const QStringList& Made() const { return m_made; }
+
+    static bool Exists(const QByteArray& path)
+    {
+        struct stat status {};
+        return lstat(path.constData(), &status) == 0;
+    }
+
+private:
+    void MakeParents(const QByteArray& relative)
+    {
+        if (!Exists(m_root))
+            Record(QDir().mkpath(QFile::decodeName(m_root)), m_root);
+        for (qsizetype slash = relative.indexOf('/'); slash > 0;
+             slash = relative.indexOf('/', slash + 1)) {
+            const QByteArray parent = Path(relative.left(slash));
+            if (!Exists(parent))
+                Record(mkdir(parent.constData(), 0755) == 0, parent);
+        }
+    }
+
+    void Record(bool made, const QByteArray& path)
+    {
+        m_bOk = m_bOk && made;
+        if (made)
+            m_made << QFile::decodeName(path);
+    }
+
+    QByteArray m_root;
+    QStringList m_made;
+    bool m_bOk = true;
+};

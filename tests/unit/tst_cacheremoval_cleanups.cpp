@@ -1,0 +1,133 @@
+#include "app/addresssettings.h"
+#include "bytetree.h"
+#include "cleaner/cacheremoval.h"
+#include "cleaner/cleanuprun.h"
+#include "clienttestmain.h"
+#include "platform/folders.h"
+#include "removallog.h"
+#include "webhost/webprofile.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QThread>
+#include <QWebEngineProfile>
+
+// The clean-ups behind the cleaner's two boxes, run as the cleaner runs them.
+class tst_CacheRemovalCleanups : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void runKeepsTheOrderAndTheThreadOfEachStep();
+    void cleanFlashDataRemovesOnlyTheResourceHostFolders();
+    void cleanFlashDataWithoutDataFolderDoesNothing();
+    void cleanBrowserCacheEmptiesTheCacheFolderAndKeepsTheLogin();
+
+private:
+    // Runs steps as the cleaner does and waits for the end.
+    static bool RunToTheEnd(CleanupSteps steps);
+};
+
+void tst_CacheRemovalCleanups::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=true"));
+}
+
+bool tst_CacheRemovalCleanups::RunToTheEnd(CleanupSteps steps)
+{
+    CCleanupRun run;
+    QSignalSpy finished(&run, &CCleanupRun::finished);
+    run.Start(std::move(steps));
+    return (finished.size() == 1 || finished.wait(10000)) && !run.IsRunning();
+}
+
+void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
+{
+    using RunsOn = CleanupStep::RunsOn;
+    QList<std::pair<int, bool>> ran; // step, on the UI thread; written by one step at a time
+    const auto step = [&ran](int index, RunsOn runsOn) {
+        return CleanupStep{runsOn, [&ran, index] {
+                               ran.append({index, QThread::currentThread() == qApp->thread()});
+                           }};
+    };
+    CCleanupRun run;
+    QSignalSpy finished(&run, &CCleanupRun::finished);
+
+    QVERIFY(run.Start({step(0, RunsOn::WorkerThread), step(1, RunsOn::UiThread),
+                       step(2, RunsOn::WorkerThread), step(3, RunsOn::WorkerThread),
+                       step(4, RunsOn::UiThread)}));
+    QVERIFY(run.IsRunning());
+    QVERIFY(!run.Start({step(9, RunsOn::UiThread)}));
+    QVERIFY(finished.wait(10000));
+
+    const QList<std::pair<int, bool>> expected = {
+        {0, false}, {1, true}, {2, false}, {3, false}, {4, true}};
+    QCOMPARE(ran, expected);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!run.IsRunning());
+
+    // Nothing to do ends at once.
+    QVERIFY(run.Start({}));
+    QCOMPARE(finished.size(), 2);
+}
+
+void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
+{
+    const QByteArray host = ResourceHost().toUtf8();
+    ByteTree data(QFile::encodeName(platform::FlashDataFolder()));
+    data.File("#SharedObjects/K2X9/" + host + "/game.swf/save.sol");
+    data.File("macromedia.com/support/flashplayer/sys/#" + host + "/settings.sol");
+    data.File("#SharedObjects/K2X9/other.example.net/o.sol");
+    data.File("macromedia.com/support/flashplayer/sys/settings.sol");
+    data.File(host + ".sol");
+    QVERIFY(data.Ok());
+    const auto removeData =
+        qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
+
+    QVERIFY(RunToTheEnd(CleanFlashData()));
+
+    QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
+    QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
+    QVERIFY(ByteTree::Exists(data.Path("#SharedObjects/K2X9/other.example.net/o.sol")));
+    QVERIFY(ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/settings.sol")));
+    QVERIFY(ByteTree::Exists(data.Path(host + ".sol")));
+}
+
+void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
+{
+    const QString macromedia = QDir::homePath() + QStringLiteral("/.macromedia");
+    QDir(macromedia).removeRecursively();
+    const RemovalLog log;
+
+    QVERIFY(RunToTheEnd(CleanFlashData()));
+
+    QVERIFY(!QFileInfo::exists(macromedia));
+    QVERIFY(RemovalLog::Paths().isEmpty());
+}
+
+void tst_CacheRemovalCleanups::cleanBrowserCacheEmptiesTheCacheFolderAndKeepsTheLogin()
+{
+    QWebEngineProfile* profile = ClientWebProfile();
+    QVERIFY(!profile->cachePath().isEmpty());
+    ByteTree cache(QFile::encodeName(profile->cachePath()));
+    cache.File("Cache/Cache_Data/9c3e_0");
+    cache.File("Cache/Cache_Data/4f2a_0", 0444);
+    cache.File("Code Cache/js/77ab_0");
+    ByteTree storage(QFile::encodeName(profile->persistentStoragePath()));
+    storage.File("vesk-login-marker");
+    QVERIFY(cache.Ok() && storage.Ok());
+    const auto removeMarker = qScopeGuard([&] { QFile::remove(storage.Made().last()); });
+
+    QVERIFY(RunToTheEnd(CleanBrowserCache()));
+
+    QVERIFY(ByteTree::Exists(cache.Root()));
+    for (const char* entry : {"Cache/Cache_Data/9c3e_0", "Cache/Cache_Data/4f2a_0", "Code Cache"})
+        QVERIFY2(!ByteTree::Exists(cache.Path(entry)), entry);
+    QVERIFY(ByteTree::Exists(storage.Path("vesk-login-marker")));
+}
+
+VESK_CLIENT_TEST_MAIN(tst_CacheRemovalCleanups)
+#include "tst_cacheremoval_cleanups.moc"
