@@ -37,6 +37,14 @@ Response HandleLogin(const QHttpServerRequest& request)
     return response;
 }
 
+// A one-click login for trying the platform out.
+Response HandleGuestLogin(const QHttpServerRequest&)
+{
+    Response response = RedirectResponse(LandingPath);
+    response.extraHeaders.append({"Set-Cookie", LoginCookie(QStringLiteral("游客"))});
+    return response;
+}
+
 Response HandleLogout(const QHttpServerRequest&)
 {
     Response response = RedirectResponse(LandingPath);
@@ -50,6 +58,7 @@ const QHash<QString, Handler>& RouteTable()
         {"/", [](const auto&) { return HtmlResponse(HomePage()); }},
         {LandingPath, ServeLanding},
         {"/lander/login", HandleLogin},
+        {"/lander/guest", HandleGuestLogin},
         {"/lander/logout", HandleLogout},
         {"/game.php",
          [](const auto& request) {

@@ -206,6 +206,9 @@ void TestDemoPlatform::loginRejectsBadAccount()
 void TestDemoPlatform::logoutEndsSession()
 {
     QNetworkAccessManager network;
+    // The guest link logs in with one click.
+    QVERIFY(
+        Finish(network.get(QNetworkRequest(Url("/lander/guest")))).body.contains("欢迎回来，游客"));
     QVERIFY(PostForm(network, Url("/lander/login"), "account=tester").body.contains("欢迎回来"));
 
     // Step by step: a followed redirect would repeat the Cookie header of the first request.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleaner/dialogsetting.h"
 #include "mainwnd/dialogselect.h"
 #include "platform/layeredwindow.h"
 #include "skin/multibuttonbitmap.h"
@@ -96,6 +97,7 @@ private:
     void ShowSettingsMenu();
     void PrepareMenu(CMenuEx* menu);
     void RunMenuCommand(unsigned command);
+    void OpenCacheCleaner();
     void AskBeforeLeavingGame();
     void EnterGameMode();
     void LeaveGameMode();
@@ -105,6 +107,7 @@ private:
     void PlaceLobbyWindow();
 
     QIcon m_hIcon;
+    CDialogSetting m_dlgCleaner;
     CDialogSelect m_dlgConfirm;
     CDialogWeb m_dlgWeb;
     int m_nSizingZone = 0;

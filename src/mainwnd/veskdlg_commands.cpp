@@ -182,12 +182,23 @@ void CVeskDlg::RunMenuCommand(unsigned command)
     case ID_CMD_HIDE_RESTORE:
         ToggleVisible();
         break;
+    case ID_CMD_CLEAR_CACHE:
+        OpenCacheCleaner();
+        break;
     case ID_CMD_EXIT:
         OnCancel();
         break;
     default:
         break;
     }
+}
+
+void CVeskDlg::OpenCacheCleaner()
+{
+    m_dlgCleaner.DestroyWindow();
+    m_dlgCleaner.Create(this);
+    if (m_dlgCleaner.HasWindow())
+        m_dlgCleaner.showNormal();
 }
 
 void CVeskDlg::OnConfirmResult(std::uintptr_t purpose)

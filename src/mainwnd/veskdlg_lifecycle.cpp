@@ -147,6 +147,7 @@ void CVeskDlg::WriteDesktopShortcut()
 
 void CVeskDlg::DestroyWindow()
 {
+    m_dlgCleaner.DestroyWindow();
     m_dlgConfirm.DestroyWindow();
     m_dlgWeb.DestroyWindow();
     if (m_hotkeys) {

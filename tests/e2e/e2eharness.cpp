@@ -57,6 +57,36 @@ bool ClickAt(const QPoint& screenPoint, int button)
                     QString::number(button)});
 }
 
+QRect WaitForMenu(qint64 pid, WindowId mainWindow)
+{
+    WindowId menu = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const WindowId window : VisibleWindows(pid)) {
+                if (window != mainWindow)
+                    menu = window;
+            }
+            return menu != 0;
+        },
+        10000);
+    return menu ? WindowGeometry(menu) : QRect();
+}
+
+QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
+{
+    const QRect icon = WindowGeometry(TrayIcon(pid));
+    if (!icon.isValid() || !ClickAt(icon.center(), 3))
+        return {};
+    return WaitForMenu(pid, mainWindow);
+}
+
+QPoint MenuItemPoint(const QRect& menu, int position)
+{
+    // A one-pixel border, items 22 pixels high, the separator 10.
+    const int tops[] = {1, 23, 45, 67, 77};
+    return {menu.left() + 40, menu.top() + tops[position] + (position == 3 ? 5 : 11)};
+}
+
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
                  const QString& server)
 {

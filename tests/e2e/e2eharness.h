@@ -55,6 +55,14 @@ inline const QRect kLobbyBrowserArea(295, 222, 593, 329);
 int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
                        const QRect& area = kLobbyBrowserArea);
 
+// The popup menu the process has open besides its main window, once it is on screen; an
+// invalid rectangle when none opens.
+QRect WaitForMenu(qint64 pid, WindowId mainWindow);
+// Right-clicks the process's tray icon and waits for its menu.
+QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
+// The middle of the settings menu's item at position (the separator is position 3).
+QPoint MenuItemPoint(const QRect& menu, int position);
+
 // Clicks the server's card on the demo landing page in the lobby at lobbyOrigin until the
 // platform sees the game page asked for, then waits for the window to fill the screen.
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,

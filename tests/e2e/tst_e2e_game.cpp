@@ -251,8 +251,8 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
 
     // A double click on the caption, away from the strips, restores the window.
     QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
-                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                     QStringLiteral("1")}));
+                          QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                          QStringLiteral("1")}));
     QTRY_VERIFY(e2e::WindowGeometry(m_window).size() != screen);
     // The client hears of its restored size from the window manager a moment after the X
     // server has it; a drag before that would start as a press on a maximised window.

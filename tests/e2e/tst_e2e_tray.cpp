@@ -8,19 +8,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("KivoOrvane");
 
-// Where each item of the settings menu lies below the menu's top edge: a one-pixel border,
-// items 22 pixels high, the separator 10.
-int ItemCentreY(int position)
-{
-    const int tops[] = {1, 23, 45, 67, 77};
-    return tops[position] + (position == 3 ? 5 : 11);
-}
-
-QPoint Centre(const QRect& rect)
-{
-    return rect.topLeft() + QPoint(rect.width() / 2, rect.height() / 2);
-}
-
 } // namespace
 
 class tst_E2eTray : public QObject {
@@ -34,9 +21,6 @@ private slots:
     void settingsButtonMenuRefreshesTheGame();
 
 private:
-    // The menu window the client has open besides its main window.
-    QRect WaitForMenu();
-
     std::unique_ptr<DemoPlatform> m_demo;
     std::unique_ptr<e2e::Client> m_client;
     e2e::WindowId m_window = 0;
@@ -61,24 +45,9 @@ void tst_E2eTray::cleanup()
     m_demo.reset();
 }
 
-QRect tst_E2eTray::WaitForMenu()
-{
-    e2e::WindowId menu = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (const e2e::WindowId window : e2e::VisibleWindows(m_client->Pid())) {
-                if (window != m_window)
-                    menu = window;
-            }
-            return menu != 0;
-        },
-        10000);
-    return menu ? e2e::WindowGeometry(menu) : QRect();
-}
-
 void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
 {
-    const QPoint icon = Centre(e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())));
+    const QPoint icon = e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())).center();
     const QStringList doubleClick = {
         QStringLiteral("mousemove"), QString::number(icon.x()),  QString::number(icon.y()),
         QStringLiteral("click"),     QStringLiteral("--repeat"), QStringLiteral("2"),
@@ -93,9 +62,8 @@ void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
 
 void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
 {
-    const QPoint icon = Centre(e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())));
-    QVERIFY(e2e::ClickAt(icon, 3));
-    const QRect menu = WaitForMenu();
+    const QPoint icon = e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())).center();
+    const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
     QVERIFY(menu.isValid());
     // Its corner is at the cursor; the icon sits in the screen's corner, so the menu opens
     // up and to the left of it.
@@ -107,7 +75,7 @@ void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
                             .arg(menu.height())));
     QCOMPARE(menu.height(), 2 + 4 * 22 + 10);
 
-    QVERIFY(e2e::ClickAt(QPoint(menu.left() + 40, menu.top() + ItemCentreY(4))));
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 4)));
     // Exit in the lobby ends the client at once, with no fresh one.
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
     QVERIFY(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)).isEmpty());
@@ -125,7 +93,7 @@ void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
     const QSize screen = e2e::ScreenSize();
     const QPoint corner(screen.width() - 138, 5 + 19);
     QVERIFY(e2e::ClickAt(corner + QPoint(22, -10)));
-    QRect menu = WaitForMenu();
+    QRect menu = e2e::WaitForMenu(m_client->Pid(), m_window);
     QVERIFY(menu.isValid());
     QCOMPARE(menu.topLeft(),
              QPoint(std::min(corner.x(), screen.width() - menu.width()), corner.y()));
@@ -138,10 +106,10 @@ void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
     for (int attempt = 0; attempt < 5 && m_demo->CountRequests(game) == before; ++attempt) {
         if (attempt > 0) {
             QVERIFY(e2e::ClickAt(corner + QPoint(22, -10)));
-            menu = WaitForMenu();
+            menu = e2e::WaitForMenu(m_client->Pid(), m_window);
             QVERIFY(menu.isValid());
         }
-        QVERIFY(e2e::ClickAt(QPoint(menu.left() + 40, menu.top() + ItemCentreY(0))));
+        QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 0)));
         (void)QTest::qWaitFor([&] { return m_demo->CountRequests(game) > before; }, 3000);
     }
     QCOMPARE(m_demo->CountRequests(game), before + 1);

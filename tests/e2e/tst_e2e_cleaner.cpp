@@ -1,0 +1,152 @@
+#include "demoplatform.h"
+#include "e2eharness.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString kCleanerTitle = QStringLiteral("缓存清理工具");
+// On the demo landing page, inside the browser area: the guest login link of the login box,
+// and the button of the greeting that replaces the box once a player is logged in.
+const QPoint kGuestLink(42, 214);
+const QPoint kGreetingEnterButton(105, 179);
+
+// Files of the engine's disk cache that hold fetched pages; the index files are the cache's
+// own bookkeeping, which the engine writes back at once.
+QStringList CachedEntries()
+{
+    const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/vesk/browser");
+    QStringList entries;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!path.contains(QStringLiteral("/index")))
+            entries << path;
+    }
+    return entries;
+}
+
+QString FlashFolder()
+{
+    return QDir::homePath() + QStringLiteral("/.macromedia/Flash_Player");
+}
+
+bool WriteFile(const QString& relativePath)
+{
+    const QString path = FlashFolder() + u'/' + relativePath;
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write("saved") == 5;
+}
+
+} // namespace
+
+class tst_E2eCleaner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void cleanerEmptiesTheCachesAndKeepsTheLogin();
+
+private:
+    // Matched on the exact title: xdotool's name pattern does not compare CJK text reliably.
+    QList<e2e::WindowId> CleanerWindows() const;
+
+    std::unique_ptr<DemoPlatform> m_demo;
+    std::unique_ptr<e2e::Client> m_client;
+    e2e::WindowId m_window = 0;
+    QPoint m_origin;
+};
+
+void tst_E2eCleaner::init()
+{
+    QDir(FlashFolder()).removeRecursively();
+    for (const char* path : {"#SharedObjects/K3X9/127.0.0.1/orvane.sol",
+                             "macromedia.com/support/flashplayer/sys/#127.0.0.1/settings.sol",
+                             "#SharedObjects/K3X9/other.example/keep.sol", "loose.txt"})
+        QVERIFY(WriteFile(QString::fromLatin1(path)));
+
+    m_demo = std::make_unique<DemoPlatform>();
+    QVERIFY(m_demo->IsRunning());
+    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment());
+    m_window = m_client->MainWindow();
+    QVERIFY(m_window != 0);
+    m_origin = e2e::WindowGeometry(m_window).topLeft();
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
+}
+
+void tst_E2eCleaner::cleanup()
+{
+    m_client.reset();
+    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
+    m_demo.reset();
+}
+
+QList<e2e::WindowId> tst_E2eCleaner::CleanerWindows() const
+{
+    QList<e2e::WindowId> windows = e2e::VisibleWindows(m_client->Pid());
+    windows.removeIf(
+        [](e2e::WindowId window) { return e2e::WindowTitle(window) != kCleanerTitle; });
+    return windows;
+}
+
+void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
+{
+    // The player logs in and the engine has cached the platform's pages.
+    const QPoint browser = m_origin + e2e::kLobbyBrowserArea.topLeft();
+    const QString guest = QStringLiteral("GET /lander/guest");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_demo->CountRequests(guest) >= 1 ||
+            (e2e::ClickAt(browser + kGuestLink) &&
+             QTest::qWaitFor([&] { return m_demo->CountRequests(guest) >= 1; }, 1000)),
+        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
+
+    // The tray menu's clear-cache item opens the cleaner.
+    const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
+    QVERIFY(menu.isValid());
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 2)));
+    QList<e2e::WindowId> cleaners;
+    QTRY_COMPARE_WITH_TIMEOUT((cleaners = CleanerWindows()).size(), 1, 20000);
+    const e2e::WindowId cleaner = cleaners.first();
+    QTRY_VERIFY(e2e::WindowGeometry(cleaner).width() > 200);
+    const QPoint dialog = e2e::WindowGeometry(cleaner).topLeft();
+
+    // Both boxes ticked, "yes" typed, start.
+    QVERIFY(e2e::ClickAt(dialog + QPoint(20, 19)));
+    QVERIFY(e2e::ClickAt(dialog + QPoint(100, 110)));
+    QVERIFY(e2e::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+                          QStringLiteral("yes")}));
+    QVERIFY(e2e::ClickAt(dialog + QPoint(232, 109)));
+
+    QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
+    // Only the resource host's folders went, wherever they lay.
+    QTRY_VERIFY(!QFile::exists(FlashFolder() + QStringLiteral("/#SharedObjects/K3X9/127.0.0.1")));
+    QVERIFY(!QFile::exists(FlashFolder() +
+                           QStringLiteral("/macromedia.com/support/flashplayer/sys/#127.0.0.1")));
+    QVERIFY(QFile::exists(FlashFolder() +
+                          QStringLiteral("/#SharedObjects/K3X9/other.example/keep.sol")));
+    QVERIFY(QFile::exists(FlashFolder() + QStringLiteral("/loose.txt")));
+    // The cleaner stays open after its work.
+    QCOMPARE(CleanerWindows(), cleaners);
+
+    // The player is still logged in: after a reload the greeting's button takes them in.
+    const int landings = m_demo->CountRequests(QStringLiteral("GET /lander/wex"));
+    QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("F5")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /lander/wex")) > landings,
+                             20000);
+    const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_demo->CountRequests(game) >= 1 ||
+            (e2e::ClickAt(browser + kGreetingEnterButton) &&
+             QTest::qWaitFor([&] { return m_demo->CountRequests(game) >= 1; }, 1000)),
+        30000);
+}
+
+QTEST_GUILESS_MAIN(tst_E2eCleaner)
+#include "tst_e2e_cleaner.moc"
