@@ -87,6 +87,18 @@ QPoint MenuItemPoint(const QRect& menu, int position)
     return {menu.left() + 40, menu.top() + tops[position] + (position == 3 ? 5 : 11)};
 }
 
+bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
+                         const QString& request)
+{
+    const QDeadlineTimer deadline(30000);
+    while (demo.CountRequests(request) < 1) {
+        if (deadline.hasExpired() || !ClickAt(screenPoint))
+            return false;
+        (void)QTest::qWaitFor([&] { return demo.CountRequests(request) >= 1; }, 500);
+    }
+    return true;
+}
+
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
                  const QString& server)
 {
@@ -96,13 +108,8 @@ bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyO
                                           {QStringLiteral("S7"), QPoint(519, 105)}};
     const QString request = QStringLiteral("GET /game.php?serverid=%1&uid=5").arg(server);
     const QPoint card = lobbyOrigin + kLobbyBrowserArea.topLeft() + cards.value(server);
-    // The page may still be settling after its load: click until the platform sees it.
-    const QDeadlineTimer deadline(30000);
-    while (demo.CountRequests(request) < 1) {
-        if (deadline.hasExpired() || !ClickAt(card))
-            return false;
-        (void)QTest::qWaitFor([&] { return demo.CountRequests(request) >= 1; }, 500);
-    }
+    if (!ClickUntilRequested(demo, card, request))
+        return false;
     return QTest::qWaitFor([&] { return WindowGeometry(window).size() == ScreenSize(); }, 20000);
 }
 

@@ -63,6 +63,11 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
 // The middle of the settings menu's item at position (the separator is position 3).
 QPoint MenuItemPoint(const QRect& menu, int position);
 
+// Clicks the page at the screen point until the demo platform sees the request: a page that
+// is still settling after its load may let the first clicks pass.
+bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
+                         const QString& request);
+
 // Clicks the server's card on the demo landing page in the lobby at lobbyOrigin until the
 // platform sees the game page asked for, then waits for the window to fill the screen.
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,

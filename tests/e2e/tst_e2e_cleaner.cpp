@@ -99,12 +99,8 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
 {
     // The player logs in and the engine has cached the platform's pages.
     const QPoint browser = m_origin + e2e::kLobbyBrowserArea.topLeft();
-    const QString guest = QStringLiteral("GET /lander/guest");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_demo->CountRequests(guest) >= 1 ||
-            (e2e::ClickAt(browser + kGuestLink) &&
-             QTest::qWaitFor([&] { return m_demo->CountRequests(guest) >= 1; }, 1000)),
-        30000);
+    QVERIFY(e2e::ClickUntilRequested(*m_demo, browser + kGuestLink,
+                                     QStringLiteral("GET /lander/guest")));
     QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
 
     // The tray menu's clear-cache item opens the cleaner.
@@ -140,12 +136,8 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
     QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("F5")}));
     QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /lander/wex")) > landings,
                              20000);
-    const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_demo->CountRequests(game) >= 1 ||
-            (e2e::ClickAt(browser + kGreetingEnterButton) &&
-             QTest::qWaitFor([&] { return m_demo->CountRequests(game) >= 1; }, 1000)),
-        30000);
+    QVERIFY(e2e::ClickUntilRequested(*m_demo, browser + kGreetingEnterButton,
+                                     QStringLiteral("GET /game.php?serverid=S12&uid=5")));
 }
 
 QTEST_GUILESS_MAIN(tst_E2eCleaner)
