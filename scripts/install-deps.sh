@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on a Debian 12 machine. Safe to run
-# again: it only asks apt for packages that are missing.
+# Installs what building, running and testing need on a Debian 12 machine, then fetches the
+# pinned Flash emulator from the npm registry. Safe to run again: it only asks apt for
+# packages that are missing and npm for a version that is not there yet.
 set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-declarative-dev
-    libxcb1-dev libxcb-keysyms1-dev libgl-dev libxkbcommon-dev
+    libxcb1-dev libxcb-keysyms1-dev libgl-dev libxkbcommon-dev libfontconfig-dev
 )
 run_packages=(fonts-wqy-microhei qt6-qpa-plugins xdg-utils)
 test_packages=(
@@ -23,6 +24,9 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
+# npm fetches the Flash emulator. Any npm will do: a Node.js from elsewhere brings its own,
+# and Debian's npm package would conflict with it.
+command -v npm >/dev/null || missing+=(npm)
 
 if ((${#missing[@]})); then
     if [[ $(id -u) -ne 0 ]]; then
@@ -33,3 +37,5 @@ if ((${#missing[@]})); then
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+"$(dirname "$0")/fetch-ruffle.sh"

@@ -9,6 +9,14 @@ Response HtmlResponse(const QByteArray& html, QHttpServerResponder::StatusCode s
     return response;
 }
 
+Response FileResponse(const QByteArray& contentType, const QByteArray& body)
+{
+    Response response;
+    response.contentType = contentType;
+    response.body = body;
+    return response;
+}
+
 Response RedirectResponse(const QByteArray& location)
 {
     Response response = HtmlResponse(QByteArray(), QHttpServerResponder::StatusCode::SeeOther);

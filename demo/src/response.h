@@ -18,6 +18,8 @@ Response
 HtmlResponse(const QByteArray& html,
              QHttpServerResponder::StatusCode status = QHttpServerResponder::StatusCode::Ok);
 
+Response FileResponse(const QByteArray& contentType, const QByteArray& body);
+
 // A "see other" redirect: after a form post the browser comes back with a plain GET, so a
 // reload does not post the form again.
 Response RedirectResponse(const QByteArray& location);

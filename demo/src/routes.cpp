@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "flashgame.h"
 #include "gamepage.h"
 #include "landingpage.h"
 #include "session.h"
@@ -70,6 +71,12 @@ const QHash<QString, Handler>& RouteTable()
          }},
         {"/services/gamekf", [](const auto&) { return HtmlResponse(CustomerServicePage()); }},
         {"/forum.php", [](const auto&) { return HtmlResponse(ForumPage()); }},
+        {"/flash/orvane.swf",
+         [](const auto&) {
+             return FileResponse("application/x-shockwave-flash", FlashGameMovie());
+         }},
+        {"/flash/stage", [](const auto&) { return HtmlResponse(FlashStagePage()); }},
+        {"/flash/framed", [](const auto&) { return HtmlResponse(FlashFramedPage()); }},
     };
     return table;
 }

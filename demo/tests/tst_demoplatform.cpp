@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <csignal>
 #include <memory>
@@ -24,6 +25,7 @@ struct Reply {
     int status = 0;
     QByteArray contentType;
     QByteArray location;
+    QByteArray bytes;
     QString body;
     QUrl url;
 };
@@ -49,7 +51,8 @@ Reply Finish(QNetworkReply* reply)
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.location = reply->rawHeader("Location");
-    result.body = QString::fromUtf8(reply->readAll());
+    result.bytes = reply->readAll();
+    result.body = QString::fromUtf8(result.bytes);
     result.url = reply->url();
     reply->deleteLater();
     return result;
@@ -77,6 +80,33 @@ QStringList Scripts(const QString& html)
     return scripts;
 }
 
+// The tag codes of an uncompressed SWF file in order, the closing End tag included; empty
+// when the header's length or any tag's length does not add up to the file.
+QList<int> SwfTagCodes(const QByteArray& swf)
+{
+    constexpr qsizetype kHeader = 8;
+    if (swf.size() <= kHeader || !swf.startsWith("FWS") ||
+        qFromLittleEndian<quint32>(swf.constData() + 4) != quint32(swf.size()))
+        return {};
+    const int rectBits = quint8(swf[kHeader]) >> 3;
+    qsizetype at = kHeader + (5 + 4 * rectBits + 7) / 8 + 4; // frame size, rate, frame count
+    QList<int> codes;
+    while (at + 2 <= swf.size()) {
+        const quint16 header = qFromLittleEndian<quint16>(swf.constData() + at);
+        at += 2;
+        qsizetype length = header & 0x3f;
+        if (length == 0x3f && at + 4 <= swf.size()) {
+            length = qFromLittleEndian<quint32>(swf.constData() + at);
+            at += 4;
+        }
+        at += length;
+        codes << (header >> 6);
+        if (codes.last() == 0)
+            return at == swf.size() ? codes : QList<int>();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestDemoPlatform : public QObject {
@@ -98,6 +128,9 @@ private slots:
     void gamePageLogout();
     void platformPages_data();
     void platformPages();
+    void flashGameIsAWholeMovie();
+    void flashPagesShowTheGame_data();
+    void flashPagesShowTheGame();
     void rechargeNotice_data();
     void rechargeNotice();
     void unknownPathsAre404_data();
@@ -315,6 +348,48 @@ void TestDemoPlatform::platformPages()
     QVERIFY2(!reply.body.contains("{{"), "a template field was left unfilled");
 }
 
+void TestDemoPlatform::flashGameIsAWholeMovie()
+{
+    const Reply reply = Get("/flash/orvane.swf");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "application/x-shockwave-flash");
+    const QList<int> tags = SwfTagCodes(reply.bytes);
+    QVERIFY2(!tags.isEmpty(), "not a well-formed SWF file");
+    constexpr int kFileAttributes = 69, kDoAction = 12, kDefineEditText = 37, kShowFrame = 1;
+    QCOMPARE(tags.first(), kFileAttributes); // required first in SWF 8 and later
+    for (const int code : {kDoAction, kDefineEditText, kShowFrame})
+        QVERIFY2(tags.contains(code), qPrintable(QString::number(code)));
+    // The title, as UTF-8 device text.
+    QVERIFY(reply.bytes.contains(QStringLiteral("奥凡大陆 演示").toUtf8()));
+}
+
+void TestDemoPlatform::flashPagesShowTheGame_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("element");
+
+    QTest::newRow("game page")
+        << "/game.php?serverid=S12&uid=5"
+        << "<object class=\"game-flash\" "
+           "type=\"application/x-shockwave-flash\" data=\"/flash/orvane.swf\">";
+    QTest::newRow("stage") << "/flash/stage"
+                           << "<embed src=\"/flash/orvane.swf\" "
+                              "type=\"application/x-shockwave-flash\"";
+    QTest::newRow("framed") << "/flash/framed"
+                            << "<iframe src=\"/flash/stage\"";
+}
+
+void TestDemoPlatform::flashPagesShowTheGame()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, element);
+
+    const Reply reply = Get(path);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    QVERIFY2(reply.body.contains(element), qPrintable(reply.body));
+}
+
 void TestDemoPlatform::rechargeNotice_data()
 {
     QTest::addColumn<QString>("player");
@@ -362,6 +437,7 @@ void TestDemoPlatform::unknownPathsAre404_data()
     QTest::newRow("landing page prefix") << "/lander/wexx";
     QTest::newRow("below the game page") << "/game.php/x";
     QTest::newRow("recharge without slash") << "/pay";
+    QTest::newRow("below the Flash game") << "/flash/orvane.swf/x";
     QTest::newRow("markup") << "/%3Cb%3Ex";
 }
 

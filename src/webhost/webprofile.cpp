@@ -1,5 +1,7 @@
 #include "webhost/webprofile.h"
 
+#include "webhost/flashcontent.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
@@ -15,6 +17,7 @@ QWebEngineProfile* ClientWebProfile()
                               QStringLiteral("/browser"));
         created->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         created->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        EnableFlashContent(created);
         return created;
     }();
     return profile;

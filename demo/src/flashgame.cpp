@@ -1,0 +1,23 @@
+#include "flashgame.h"
+
+#include "pagetemplate.h"
+
+#include <QFile>
+
+QByteArray FlashGameMovie()
+{
+    QFile movie(":/flash/orvane.swf");
+    if (!movie.open(QIODevice::ReadOnly))
+        qFatal("missing the Flash game resource");
+    return movie.readAll();
+}
+
+QByteArray FlashStagePage()
+{
+    return FillTemplate("flash_stage.html", {}).toUtf8();
+}
+
+QByteArray FlashFramedPage()
+{
+    return FillTemplate("flash_framed.html", {}).toUtf8();
+}

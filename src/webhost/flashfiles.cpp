@@ -1,0 +1,41 @@
+#include "webhost/flashfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString RuffleFolder()
+{
+    const QString overridden = qEnvironmentVariable("VESK_RUFFLE_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle");
+}
+
+QByteArray MimeTypeOf(const QString& fileName)
+{
+    // WebAssembly streaming compilation accepts nothing but application/wasm.
+    static const QHash<QString, QByteArray> types = {
+        {QStringLiteral("js"), "text/javascript"},  {QStringLiteral("wasm"), "application/wasm"},
+        {QStringLiteral("ttf"), "font/ttf"},        {QStringLiteral("otf"), "font/otf"},
+        {QStringLiteral("ttc"), "font/collection"},
+    };
+    return types.value(QFileInfo(fileName).suffix().toLower());
+}
+
+ServedFiles RuffleFiles(const QString& folder)
+{
+    ServedFiles files;
+    const QStringList names = QDir(folder).entryList(
+        {QStringLiteral("*.js"), QStringLiteral("*.wasm")}, QDir::Files | QDir::Readable);
+    for (const QString& name : names)
+        files.insert(u'/' + name, {QDir(folder).filePath(name), MimeTypeOf(name)});
+    return files;
+}
+
+QString AddFontFile(ServedFiles& files, const QString& fontPath)
+{
+    const QString requestPath = QStringLiteral("/fonts/") + QFileInfo(fontPath).fileName();
+    files.insert(requestPath, {fontPath, MimeTypeOf(fontPath)});
+    return requestPath;
+}
