@@ -248,6 +248,10 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
     EnterServer(QStringLiteral("S12"));
     const QSize screen = e2e::ScreenSize();
     QTRY_COMPARE(e2e::WindowGeometry(m_window).size(), screen);
+    // The game's Flash loads its movie last, once its heavy start-up is over; until then the
+    // client can be slow to hear of its own size changes.
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /flash/orvane.swf")) >= 1,
+                             30000);
 
     // A double click on the caption, away from the strips, restores the window.
     QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
