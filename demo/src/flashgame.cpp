@@ -21,3 +21,8 @@ QByteArray FlashFramedPage()
 {
     return FillTemplate("flash_framed.html", {}).toUtf8();
 }
+
+QByteArray FlashSavesPage()
+{
+    return FillTemplate("flash_saves.html", {}).toUtf8();
+}

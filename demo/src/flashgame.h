@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 
-// The Flash game and the two pages that show it on their own: /flash/stage holds only the
-// game, /flash/framed shows that page inside a frame.
+// The Flash game and the pages that show it on their own: /flash/stage holds only the game,
+// /flash/framed shows that page inside a frame, /flash/saves reports the saves in its local
+// storage to /flash/saves/report.
 QByteArray FlashGameMovie();
 QByteArray FlashStagePage();
 QByteArray FlashFramedPage();
+QByteArray FlashSavesPage();

@@ -77,6 +77,8 @@ const QHash<QString, Handler>& RouteTable()
          }},
         {"/flash/stage", [](const auto&) { return HtmlResponse(FlashStagePage()); }},
         {"/flash/framed", [](const auto&) { return HtmlResponse(FlashFramedPage()); }},
+        {"/flash/saves", [](const auto&) { return HtmlResponse(FlashSavesPage()); }},
+        {"/flash/saves/report", [](const auto&) { return FileResponse("text/plain", {}); }},
     };
     return table;
 }

@@ -377,6 +377,9 @@ void TestDemoPlatform::flashPagesShowTheGame_data()
                               "type=\"application/x-shockwave-flash\"";
     QTest::newRow("framed") << "/flash/framed"
                             << "<iframe src=\"/flash/stage\"";
+    QTest::newRow("saves") << "/flash/saves"
+                           << "<embed src=\"/flash/orvane.swf\" "
+                              "type=\"application/x-shockwave-flash\"";
 }
 
 void TestDemoPlatform::flashPagesShowTheGame()

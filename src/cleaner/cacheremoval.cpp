@@ -1,6 +1,7 @@
 #include "cleaner/cacheremoval.h"
 
 #include "app/addresssettings.h"
+#include "cleaner/flashsaves.h"
 #include "cleaner/removalwalks.h"
 #include "platform/folders.h"
 #include "webhost/webprofile.h"
@@ -42,7 +43,11 @@ CleanupSteps CleanFlashData()
 {
     const QByteArray folder = QFile::encodeName(platform::FlashDataFolder());
     const QString host = ResourceHost();
-    // Each place that keeps the game's Flash data gets its step here.
+    // The game pages are the platform's own, so their origin is the landing page's.
+    const QUrl gameOrigin = QUrl(LandingPageUrl())
+                                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                          QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     return {
-        {CleanupStep::RunsOn::WorkerThread, [folder, host] { DeleteHostFolders(folder, host); }}};
+        {CleanupStep::RunsOn::WorkerThread, [folder, host] { DeleteHostFolders(folder, host); }},
+        RemoveFlashSaves(gameOrigin, host)};
 }

@@ -7,10 +7,14 @@
 // while thousands of files go; calls into the browser engine run on the UI thread, where the
 // engine lives.
 struct CleanupStep {
-    enum class RunsOn { WorkerThread, UiThread };
+    // UiThreadUntilDone: a step on the UI thread that finishes later, as the engine answers.
+    enum class RunsOn { WorkerThread, UiThread, UiThreadUntilDone };
+    using Done = std::function<void()>;
 
     RunsOn runsOn;
     std::function<void()> work;
+    // For UiThreadUntilDone: started with the function it calls, once, when it is done.
+    std::function<void(Done)> startUntilDone = {};
 };
 using CleanupSteps = std::vector<CleanupStep>;
 
@@ -20,5 +24,6 @@ using CleanupSteps = std::vector<CleanupStep>;
 CleanupSteps CleanBrowserCache();
 
 // The clean-up behind the Flash box: the resource host's folders under the Flash Player's data
-// folder. A missing data folder makes it do nothing.
+// folder (a missing data folder makes that step do nothing), then the resource host's saved
+// data that the Flash emulator keeps in the game pages' local storage.
 CleanupSteps CleanFlashData();

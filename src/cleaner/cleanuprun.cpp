@@ -1,5 +1,6 @@
 #include "cleaner/cleanuprun.h"
 
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 CCleanupRun::CCleanupRun(QObject* parent) : QObject(parent)
@@ -25,6 +26,14 @@ void CCleanupRun::RunNext()
         if (step.runsOn == CleanupStep::RunsOn::WorkerThread) {
             // The watcher's finished signal, back on this thread, carries on.
             m_worker.setFuture(QtConcurrent::run(step.work));
+            return;
+        }
+        if (step.runsOn == CleanupStep::RunsOn::UiThreadUntilDone) {
+            QPointer<CCleanupRun> self(this);
+            step.startUntilDone([self] {
+                if (self)
+                    QMetaObject::invokeMethod(self, &CCleanupRun::RunNext, Qt::QueuedConnection);
+            });
             return;
         }
         step.work();

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -51,8 +52,14 @@ private slots:
     void init();
     void cleanup();
     void cleanerEmptiesTheCachesAndKeepsTheLogin();
+    void flashSavesOfTheResourceHostGo();
 
 private:
+    void StartClient(const QStringList& environment = {});
+    // Opens the cleaner from the tray menu and starts it, the browser box ticked or not.
+    void CleanFromTheTrayMenu(bool browserToo);
+    // The saves the demo's saves page last reported, sorted.
+    QStringList ReportedSaves() const;
     // Matched on the exact title: xdotool's name pattern does not compare CJK text reliably.
     QList<e2e::WindowId> CleanerWindows() const;
 
@@ -72,7 +79,11 @@ void tst_E2eCleaner::init()
 
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
-    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment());
+}
+
+void tst_E2eCleaner::StartClient(const QStringList& environment)
+{
+    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment() + environment);
     m_window = m_client->MainWindow();
     QVERIFY(m_window != 0);
     m_origin = e2e::WindowGeometry(m_window).topLeft();
@@ -87,22 +98,8 @@ void tst_E2eCleaner::cleanup()
     m_demo.reset();
 }
 
-QList<e2e::WindowId> tst_E2eCleaner::CleanerWindows() const
+void tst_E2eCleaner::CleanFromTheTrayMenu(bool browserToo)
 {
-    QList<e2e::WindowId> windows = e2e::VisibleWindows(m_client->Pid());
-    windows.removeIf(
-        [](e2e::WindowId window) { return e2e::WindowTitle(window) != kCleanerTitle; });
-    return windows;
-}
-
-void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
-{
-    // The player logs in and the engine has cached the platform's pages.
-    const QPoint browser = m_origin + e2e::kLobbyBrowserArea.topLeft();
-    QVERIFY(e2e::ClickUntilRequested(*m_demo, browser + kGuestLink,
-                                     QStringLiteral("GET /lander/guest")));
-    QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
-
     // The tray menu's clear-cache item opens the cleaner.
     const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
     QVERIFY(menu.isValid());
@@ -113,12 +110,50 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
     QTRY_VERIFY(e2e::WindowGeometry(cleaner).width() > 200);
     const QPoint dialog = e2e::WindowGeometry(cleaner).topLeft();
 
-    // Both boxes ticked, "yes" typed, start.
-    QVERIFY(e2e::ClickAt(dialog + QPoint(20, 19)));
+    // The browser box ticked if asked (the Flash box is ticked at first), "yes" typed, start.
+    if (browserToo)
+        QVERIFY(e2e::ClickAt(dialog + QPoint(20, 19)));
     QVERIFY(e2e::ClickAt(dialog + QPoint(100, 110)));
     QVERIFY(e2e::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                           QStringLiteral("yes")}));
     QVERIFY(e2e::ClickAt(dialog + QPoint(232, 109)));
+}
+
+QStringList tst_E2eCleaner::ReportedSaves() const
+{
+    const QString prefix = QStringLiteral("GET /flash/saves/report?");
+    const QStringList requests = m_demo->Requests();
+    for (auto request = requests.crbegin(); request != requests.crend(); ++request) {
+        if (request->startsWith(prefix))
+            return QUrlQuery(request->mid(prefix.size()))
+                .queryItemValue(QStringLiteral("keys"), QUrl::FullyDecoded)
+                .split(u' ', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+QList<e2e::WindowId> tst_E2eCleaner::CleanerWindows() const
+{
+    QList<e2e::WindowId> windows = e2e::VisibleWindows(m_client->Pid());
+    windows.removeIf(
+        [](e2e::WindowId window) { return e2e::WindowTitle(window) != kCleanerTitle; });
+    return windows;
+}
+
+void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
+{
+    StartClient();
+    if (QTest::currentTestFailed())
+        return;
+    // The player logs in and the engine has cached the platform's pages.
+    const QPoint browser = m_origin + e2e::kLobbyBrowserArea.topLeft();
+    QVERIFY(e2e::ClickUntilRequested(*m_demo, browser + kGuestLink,
+                                     QStringLiteral("GET /lander/guest")));
+    QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
+
+    CleanFromTheTrayMenu(true);
+    if (QTest::currentTestFailed())
+        return;
 
     QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
     // Only the resource host's folders went, wherever they lay.
@@ -128,8 +163,8 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
     QVERIFY(QFile::exists(FlashFolder() +
                           QStringLiteral("/#SharedObjects/K3X9/other.example/keep.sol")));
     QVERIFY(QFile::exists(FlashFolder() + QStringLiteral("/loose.txt")));
-    // The cleaner stays open after its work.
-    QCOMPARE(CleanerWindows(), cleaners);
+    // The wait dialog (of the same title) goes once the work is done; the cleaner stays open.
+    QTRY_COMPARE_WITH_TIMEOUT(CleanerWindows().size(), 1, 20000);
 
     // The player is still logged in: after a reload the greeting's button takes them in.
     const int landings = m_demo->CountRequests(QStringLiteral("GET /lander/wex"));
@@ -138,6 +173,23 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
                              20000);
     QVERIFY(e2e::ClickUntilRequested(*m_demo, browser + kGreetingEnterButton,
                                      QStringLiteral("GET /game.php?serverid=S12&uid=5")));
+}
+
+void tst_E2eCleaner::flashSavesOfTheResourceHostGo()
+{
+    // The game saves under its own host; the page holds a save of another site besides.
+    const QString gameSave = QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo");
+    const QString otherSave = QStringLiteral("other.example/flash/x.swf/save");
+    StartClient({QStringLiteral("VESK_LANDING_PAGE_URL=") +
+                 m_demo->Url(QStringLiteral("/flash/saves?seed=") + otherSave)});
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(ReportedSaves(), QStringList({gameSave, otherSave}), 40000);
+
+    CleanFromTheTrayMenu(false);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(ReportedSaves(), QStringList({otherSave}), 20000);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eCleaner)

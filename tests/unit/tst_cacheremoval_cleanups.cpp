@@ -2,6 +2,7 @@
 #include "bytetree.h"
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanuprun.h"
+#include "cleaner/flashsaves.h"
 #include "clienttestmain.h"
 #include "platform/folders.h"
 #include "removallog.h"
@@ -12,7 +13,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 
 // The clean-ups behind the cleaner's two boxes, run as the cleaner runs them.
 class tst_CacheRemovalCleanups : public QObject {
@@ -25,11 +28,31 @@ private slots:
     void cleanFlashDataRemovesOnlyTheResourceHostFolders();
     void cleanFlashDataWithoutDataFolderDoesNothing();
     void cleanBrowserCacheEmptiesTheCacheFolderAndKeepsTheLogin();
+    void flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts();
 
 private:
     // Runs steps as the cleaner does and waits for the end.
     static bool RunToTheEnd(CleanupSteps steps);
+    // Runs script in an empty page of origin in the client's profile; what it returns.
+    static QVariant RunInOrigin(const QUrl& origin, const QString& script);
 };
+
+QVariant tst_CacheRemovalCleanups::RunInOrigin(const QUrl& origin, const QString& script)
+{
+    QWebEnginePage page(ClientWebProfile());
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(QString(), origin);
+    if (!loaded.wait(10000))
+        return {};
+    QVariant result;
+    bool answered = false;
+    page.runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+        result = value;
+        answered = true;
+    });
+    (void)QTest::qWaitFor([&] { return answered; }, 10000);
+    return result;
+}
 
 void tst_CacheRemovalCleanups::initTestCase()
 {
@@ -127,6 +150,37 @@ void tst_CacheRemovalCleanups::cleanBrowserCacheEmptiesTheCacheFolderAndKeepsThe
     for (const char* entry : {"Cache/Cache_Data/9c3e_0", "Cache/Cache_Data/4f2a_0", "Code Cache"})
         QVERIFY2(!ByteTree::Exists(cache.Path(entry)), entry);
     QVERIFY(ByteTree::Exists(storage.Path("vesk-login-marker")));
+}
+
+void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts()
+{
+    const QUrl game(QStringLiteral("http://127.0.0.1:18977"));
+    const QUrl otherSite(QStringLiteral("http://localhost:18977"));
+    const QString seed =
+        QStringLiteral("['127.0.0.1/flash/orvane.swf/vesk_demo', 'res.127.0.0.1.cdn/a/b/#c/d',"
+                       " '127.0.0.1/x.swf/s', 'other.example/flash/x.swf/save', 'plain-key',"
+                       " 'other.example/127.0.0.1/s']"
+                       ".forEach(function (key) { localStorage.setItem(key, 'saved'); }); true");
+    QCOMPARE(RunInOrigin(game, seed), QVariant(true));
+    QCOMPARE(RunInOrigin(otherSite, seed), QVariant(true));
+    const QString keys = QStringLiteral("Object.keys(localStorage).sort()");
+    const RemovalLog log;
+
+    QVERIFY(RunToTheEnd({RemoveFlashSaves(game, QStringLiteral("127.0.0.1"))}));
+
+    // Only keys whose host part names the host go; a path that merely contains it stays.
+    QCOMPARE(RunInOrigin(game, keys).toStringList(),
+             QStringList({QStringLiteral("other.example/127.0.0.1/s"),
+                          QStringLiteral("other.example/flash/x.swf/save"),
+                          QStringLiteral("plain-key")}));
+    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 6);
+    QCOMPARE(RemovalLog::Paths().size(), 3);
+
+    // A host in another letter case matches too; an empty host matches nothing.
+    QVERIFY(RunToTheEnd({RemoveFlashSaves(otherSite, QString())}));
+    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 6);
+    QVERIFY(RunToTheEnd({RemoveFlashSaves(otherSite, QStringLiteral("OTHER.Example"))}));
+    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 4);
 }
 
 VESK_CLIENT_TEST_MAIN(tst_CacheRemovalCleanups)
