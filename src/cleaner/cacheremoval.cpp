@@ -24,19 +24,18 @@ bool IsSameOrBelow(const QString& path, const QString& folder)
 CleanupSteps CleanBrowserCache()
 {
     QWebEngineProfile* profile = ClientWebProfile();
-    // The engine drops its cache entries on its own threads while the walk empties the folder
-    // under it. Both are safe at once: an entry file that vanishes is a cache miss to it, and
-    // it makes its cache folders afresh when it next stores something.
-    CleanupSteps steps = {
-        {CleanupStep::RunsOn::UiThread, [] { ClientWebProfile()->clearHttpCache(); }}};
+    // Emptying the folder is what drops the cached pages: an entry file that vanishes is a
+    // cache miss to the engine, and it makes its cache folders afresh when it next stores
+    // something. The engine's own clearHttpCache() is not used: it resets the profile's
+    // network context, and every page already open (the running game) then fails its
+    // requests until it is reloaded.
     // The login lives in the cookie store under the persistent storage path. Should both paths
     // name one place (XDG_CACHE_HOME set to XDG_DATA_HOME), emptying the cache folder would
     // log the player out, so it is left whole.
-    if (!IsSameOrBelow(profile->persistentStoragePath(), profile->cachePath())) {
-        const QByteArray folder = QFile::encodeName(profile->cachePath());
-        steps.push_back({CleanupStep::RunsOn::WorkerThread, [folder] { EmptyFolder(folder); }});
-    }
-    return steps;
+    if (IsSameOrBelow(profile->persistentStoragePath(), profile->cachePath()))
+        return {};
+    const QByteArray folder = QFile::encodeName(profile->cachePath());
+    return {{CleanupStep::RunsOn::WorkerThread, [folder] { EmptyFolder(folder); }}};
 }
 
 CleanupSteps CleanFlashData()

@@ -18,9 +18,9 @@ struct CleanupStep {
 };
 using CleanupSteps = std::vector<CleanupStep>;
 
-// The clean-up behind the browser box: the engine's HTTP cache dropped, then its cache folder
-// emptied. Cookies stay, so a logged-in player stays logged in. Call it on the UI
-// thread; it reads the engine's profile.
+// The clean-up behind the browser box: the engine's cache folder emptied, which drops every
+// cached page. Cookies stay, so a logged-in player stays logged in. Call it on the UI thread;
+// it reads the engine's profile.
 CleanupSteps CleanBrowserCache();
 
 // The clean-up behind the Flash box: the resource host's folders under the Flash Player's data

@@ -14,6 +14,9 @@ const QString kCleanerTitle = QStringLiteral("缓存清理工具");
 // and the button of the greeting that replaces the box once a player is logged in.
 const QPoint kGuestLink(42, 214);
 const QPoint kGreetingEnterButton(105, 179);
+// The cleaner's two boxes, in its window.
+const QPoint kBrowserBox(20, 19);
+const QPoint kFlashBox(175, 19);
 
 // Files of the engine's disk cache that hold fetched pages; the index files are the cache's
 // own bookkeeping, which the engine writes back at once.
@@ -56,8 +59,9 @@ private slots:
 
 private:
     void StartClient(const QStringList& environment = {});
-    // Opens the cleaner from the tray menu and starts it, the browser box ticked or not.
-    void CleanFromTheTrayMenu(bool browserToo);
+    // Opens the cleaner from the tray menu, clicks the boxes given, confirms with "yes" and
+    // starts.
+    void CleanFromTheTrayMenu(const QList<QPoint>& boxesToClick);
     // The saves the demo's saves page last reported, sorted.
     QStringList ReportedSaves() const;
     // Matched on the exact title: xdotool's name pattern does not compare CJK text reliably.
@@ -98,7 +102,7 @@ void tst_E2eCleaner::cleanup()
     m_demo.reset();
 }
 
-void tst_E2eCleaner::CleanFromTheTrayMenu(bool browserToo)
+void tst_E2eCleaner::CleanFromTheTrayMenu(const QList<QPoint>& boxesToClick)
 {
     // The tray menu's clear-cache item opens the cleaner.
     const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
@@ -110,12 +114,12 @@ void tst_E2eCleaner::CleanFromTheTrayMenu(bool browserToo)
     QTRY_VERIFY(e2e::WindowGeometry(cleaner).width() > 200);
     const QPoint dialog = e2e::WindowGeometry(cleaner).topLeft();
 
-    // The browser box ticked if asked (the Flash box is ticked at first), "yes" typed, start.
-    if (browserToo)
-        QVERIFY(e2e::ClickAt(dialog + QPoint(20, 19)));
+    for (const QPoint& box : boxesToClick)
+        QVERIFY(e2e::ClickAt(dialog + box));
+    // The edit box keeps the last confirmed word; it is typed afresh.
     QVERIFY(e2e::ClickAt(dialog + QPoint(100, 110)));
-    QVERIFY(e2e::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
-                          QStringLiteral("yes")}));
+    QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                          QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("yes")}));
     QVERIFY(e2e::ClickAt(dialog + QPoint(232, 109)));
 }
 
@@ -151,7 +155,7 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
                                      QStringLiteral("GET /lander/guest")));
     QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
 
-    CleanFromTheTrayMenu(true);
+    CleanFromTheTrayMenu({kBrowserBox});
     if (QTest::currentTestFailed())
         return;
 
@@ -186,7 +190,22 @@ void tst_E2eCleaner::flashSavesOfTheResourceHostGo()
         return;
     QTRY_COMPARE_WITH_TIMEOUT(ReportedSaves(), QStringList({gameSave, otherSave}), 40000);
 
-    CleanFromTheTrayMenu(false);
+    // The browser clean leaves the saves alone: the page reports no change after it.
+    QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
+    CleanFromTheTrayMenu({kBrowserBox, kFlashBox});
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(CleanerWindows().size(), 1, 20000);
+    QVERIFY(!QTest::qWaitFor(
+        [&] {
+            return ReportedSaves() != QStringList({gameSave, otherSave});
+        },
+        1500));
+
+    // The Flash clean takes the game's save and leaves the other site's. The page that reports
+    // it was open through both cleans: it still reaches the network.
+    CleanFromTheTrayMenu({kBrowserBox, kFlashBox});
     if (QTest::currentTestFailed())
         return;
     QTRY_COMPARE_WITH_TIMEOUT(ReportedSaves(), QStringList({otherSave}), 20000);
