@@ -14,7 +14,7 @@ QByteArray FlashGameMovie()
 
 QByteArray FlashStagePage()
 {
-    return FillTemplate("flash_stage.html", {}).toUtf8();
+    return FillTemplate("flash_stage.html", {{"saves_script", {}}}).toUtf8();
 }
 
 QByteArray FlashFramedPage()
@@ -24,5 +24,7 @@ QByteArray FlashFramedPage()
 
 QByteArray FlashSavesPage()
 {
-    return FillTemplate("flash_saves.html", {}).toUtf8();
+    return FillTemplate("flash_stage.html",
+                        {{"saves_script", FillTemplate("flash_saves.html", {})}})
+        .toUtf8();
 }
