@@ -5,16 +5,16 @@
 
 // One step of a clean-up. File walks run on a worker thread so that the window keeps painting
 // while thousands of files go; calls into the browser engine run on the UI thread, where the
-// engine lives.
+// engine lives, and end when the engine answers.
 struct CleanupStep {
-    // UiThreadUntilDone: a step on the UI thread that finishes later, as the engine answers.
-    enum class RunsOn { WorkerThread, UiThread, UiThreadUntilDone };
+    enum class RunsOn { WorkerThread, UiThread };
     using Done = std::function<void()>;
 
     RunsOn runsOn;
+    // WorkerThread: the whole step, done when it returns.
     std::function<void()> work;
-    // For UiThreadUntilDone: started with the function it calls, once, when it is done.
-    std::function<void(Done)> startUntilDone = {};
+    // UiThread: starts the step, which calls done once when it has ended.
+    std::function<void(Done)> start = {};
 };
 using CleanupSteps = std::vector<CleanupStep>;
 

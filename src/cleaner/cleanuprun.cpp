@@ -21,24 +21,21 @@ bool CCleanupRun::Start(CleanupSteps steps)
 
 void CCleanupRun::RunNext()
 {
-    while (m_nNext < m_steps.size()) {
-        const CleanupStep& step = m_steps[m_nNext++];
-        if (step.runsOn == CleanupStep::RunsOn::WorkerThread) {
-            // The watcher's finished signal, back on this thread, carries on.
-            m_worker.setFuture(QtConcurrent::run(step.work));
-            return;
-        }
-        if (step.runsOn == CleanupStep::RunsOn::UiThreadUntilDone) {
-            QPointer<CCleanupRun> self(this);
-            step.startUntilDone([self] {
-                if (self)
-                    QMetaObject::invokeMethod(self, &CCleanupRun::RunNext, Qt::QueuedConnection);
-            });
-            return;
-        }
-        step.work();
+    if (m_nNext == m_steps.size()) {
+        m_steps.clear();
+        m_bRunning = false;
+        emit finished();
+        return;
     }
-    m_steps.clear();
-    m_bRunning = false;
-    emit finished();
+    const CleanupStep& step = m_steps[m_nNext++];
+    if (step.runsOn == CleanupStep::RunsOn::WorkerThread) {
+        // The watcher's finished signal, back on this thread, carries on.
+        m_worker.setFuture(QtConcurrent::run(step.work));
+        return;
+    }
+    QPointer<CCleanupRun> self(this);
+    step.start([self] {
+        if (self)
+            QMetaObject::invokeMethod(self, &CCleanupRun::RunNext, Qt::QueuedConnection);
+    });
 }

@@ -70,7 +70,7 @@ void StartRemoval(const QUrl& pageOrigin, const QString& host, CleanupStep::Done
 
 CleanupStep RemoveFlashSaves(const QUrl& pageOrigin, const QString& host)
 {
-    return {CleanupStep::RunsOn::UiThreadUntilDone, {}, [pageOrigin, host](CleanupStep::Done done) {
+    return {CleanupStep::RunsOn::UiThread, {}, [pageOrigin, host](CleanupStep::Done done) {
                 StartRemoval(pageOrigin, host, std::move(done));
             }};
 }

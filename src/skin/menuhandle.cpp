@@ -16,7 +16,8 @@ const char* const kStateProperty = "vesk.menuItemState";
 const char* const kOwnerDrawnProperty = "vesk.menuItemOwnerDrawn";
 constexpr unsigned kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED;
 
-QAction* ActionAt(const QMenu* menu, int position)
+// Positions arrive signed and unsigned; any value outside the menu names no item.
+QAction* ActionAt(const QMenu* menu, long long position)
 {
     const QList<QAction*> actions = menu->actions();
     return position >= 0 && position < actions.size() ? actions.at(position) : nullptr;
@@ -103,14 +104,14 @@ bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t i
         delete action;
         return false;
     }
-    menu->insertAction(ActionAt(menu, static_cast<int>(std::min(position, 0x7fffffffu))), action);
+    menu->insertAction(ActionAt(menu, position), action);
     return true;
 }
 
 bool ModifyMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
                 const QString& text)
 {
-    QAction* action = ActionAt(menu, static_cast<int>(std::min(position, 0x7fffffffu)));
+    QAction* action = ActionAt(menu, position);
     return (flags & MF_BYPOSITION) && action && ApplyItem(action, flags, idOrSubMenu, text);
 }
 
@@ -167,7 +168,7 @@ bool SetMenuDefaultItem(QMenu* menu, unsigned item, bool byPosition)
     QAction* found = nullptr;
     const QList<QAction*> actions = menu->actions();
     if (byPosition) {
-        found = ActionAt(menu, static_cast<int>(std::min(item, 0x7fffffffu)));
+        found = ActionAt(menu, item);
     } else {
         const auto match = std::find_if(actions.begin(), actions.end(),
                                         [item](const QAction* a) { return ItemId(a) == item; });

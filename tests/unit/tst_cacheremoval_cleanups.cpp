@@ -72,8 +72,14 @@ void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
     using RunsOn = CleanupStep::RunsOn;
     QList<std::pair<int, bool>> ran; // step, on the UI thread; written by one step at a time
     const auto step = [&ran](int index, RunsOn runsOn) {
-        return CleanupStep{runsOn, [&ran, index] {
-                               ran.append({index, QThread::currentThread() == qApp->thread()});
+        const auto record = [&ran, index] {
+            ran.append({index, QThread::currentThread() == qApp->thread()});
+        };
+        if (runsOn == RunsOn::WorkerThread)
+            return CleanupStep{runsOn, record};
+        return CleanupStep{runsOn, {}, [record](const CleanupStep::Done& done) {
+                               record();
+                               done();
                            }};
     };
     CCleanupRun run;
