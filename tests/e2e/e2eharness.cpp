@@ -74,7 +74,7 @@ QRect WaitForMenu(qint64 pid, WindowId mainWindow)
 
 QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
 {
-    const QRect icon = WindowGeometry(TrayIcon(pid));
+    const QRect icon = SettledTrayIcon(pid);
     if (!icon.isValid() || !ClickAt(icon.center(), 3))
         return {};
     return WaitForMenu(pid, mainWindow);
@@ -219,6 +219,20 @@ QList<WindowId> VisibleWindows(qint64 pid, const QString& title)
     QList<WindowId> windows = MappedWindows(pid, title);
     windows.removeIf(IsDockedInTray);
     return windows;
+}
+
+QRect SettledTrayIcon(qint64 pid)
+{
+    QRect settled;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QRect before = WindowGeometry(TrayIcon(pid));
+            QThread::msleep(300);
+            settled = WindowGeometry(TrayIcon(pid));
+            return settled.isValid() && settled == before;
+        },
+        10000);
+    return settled;
 }
 
 WindowId TrayIcon(qint64 pid)

@@ -38,6 +38,9 @@ WindowId WindowUnderPointer(QPoint screenPoint);
 QImage Screenshot();
 // The process's icon in the notification area; 0 while it has none there.
 WindowId TrayIcon(qint64 pid);
+// Where the process's tray icon sits once the tray host has stopped moving it (when a client
+// leaves, the icons after it slide over); an invalid rectangle when it has no icon.
+QRect SettledTrayIcon(qint64 pid);
 // Visible windows of the process, all or those whose title matches the pattern; its tray
 // icon does not count.
 QList<WindowId> VisibleWindows(qint64 pid, const QString& title = {});

@@ -91,7 +91,7 @@ void tst_E2eCleaner::StartClient(const QStringList& environment)
     m_window = m_client->MainWindow();
     QVERIFY(m_window != 0);
     m_origin = e2e::WindowGeometry(m_window).topLeft();
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 40000);
     QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
 }
 

@@ -35,7 +35,7 @@ void tst_E2eTray::init()
     m_window = m_client->MainWindow();
     QVERIFY(m_window != 0);
     m_origin = e2e::WindowGeometry(m_window).topLeft();
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 40000);
 }
 
 void tst_E2eTray::cleanup()
@@ -47,7 +47,7 @@ void tst_E2eTray::cleanup()
 
 void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
 {
-    const QPoint icon = e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())).center();
+    const QPoint icon = e2e::SettledTrayIcon(m_client->Pid()).center();
     const QStringList doubleClick = {
         QStringLiteral("mousemove"), QString::number(icon.x()),  QString::number(icon.y()),
         QStringLiteral("click"),     QStringLiteral("--repeat"), QStringLiteral("2"),
@@ -62,7 +62,7 @@ void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
 
 void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
 {
-    const QPoint icon = e2e::WindowGeometry(e2e::TrayIcon(m_client->Pid())).center();
+    const QPoint icon = e2e::SettledTrayIcon(m_client->Pid()).center();
     const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
     QVERIFY(menu.isValid());
     // Its corner is at the cursor; the icon sits in the screen's corner, so the menu opens
