@@ -7,6 +7,7 @@
 // Use a throwaway HOME: the client's profile is written there.
 
 #include "platform/processenvironment.h"
+#include "webhost/flashscheme.h"
 #include "webhost/webprofile.h"
 
 #include <QApplication>
@@ -139,6 +140,7 @@ private:
 int main(int argc, char** argv)
 {
     platform::PrepareProcessEnvironment();
+    RegisterFlashScheme();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: vesk-bench-flashstartup <game page address>\n");

@@ -1,9 +1,11 @@
 #include "app/veskapp.h"
 #include "platform/processenvironment.h"
+#include "webhost/flashscheme.h"
 
 int main(int argc, char** argv)
 {
     platform::PrepareProcessEnvironment();
+    RegisterFlashScheme();
     CVeskApp app(argc, argv);
     if (!app.InitInstance())
         return app.ExitInstance(1);

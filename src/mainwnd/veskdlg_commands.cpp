@@ -299,9 +299,10 @@ void CVeskDlg::PlaceLobbyWindow()
 
 void CVeskDlg::ToggleVisible()
 {
-    if (isVisible())
+    if (isVisible()) {
+        m_dlgWeb.KeepPlayingWhileHidden();
         hide();
-    else
+    } else
         show();
 }
 

@@ -24,6 +24,7 @@ bool CDialogWeb::Create(QWidget* parent)
 bool CDialogWeb::OnInitDialog()
 {
     m_browser = std::make_unique<CWebBrowser2>(this);
+    m_backgroundPlay = std::make_unique<BackgroundPlay>(m_browser->View());
     m_bStarting = true;
     setWindowTitle(TextAppTitle);
     connect(m_browser.get(), &CWebBrowser2::BeforeNavigate2, this, &CDialogWeb::OnBeforeNavigate2);
@@ -59,7 +60,14 @@ void CDialogWeb::DestroyWindow()
     m_uiController.SetBrowser(nullptr);
     m_hookTimer.stop();
     hide();
+    m_backgroundPlay.reset();
     m_browser.reset();
+}
+
+void CDialogWeb::KeepPlayingWhileHidden()
+{
+    if (m_backgroundPlay)
+        m_backgroundPlay->Park();
 }
 
 void CDialogWeb::NavigateTo(const QString& url)
@@ -89,7 +97,8 @@ void CDialogWeb::CallPageScript(const QString& name, std::function<void(bool)> d
 
 void CDialogWeb::FitBrowserToClient()
 {
-    if (!m_browser)
+    // A parked view keeps the size it had; it is fitted again when it comes back.
+    if (!m_browser || m_backgroundPlay->IsParked())
         return;
     m_browser->View()->setGeometry(rect());
     m_browser->View()->show();
@@ -109,6 +118,14 @@ void CDialogWeb::PostToOwner(int command)
 void CDialogWeb::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    FitBrowserToClient();
+}
+
+void CDialogWeb::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_backgroundPlay)
+        m_backgroundPlay->Return();
     FitBrowserToClient();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webhost/backgroundplay.h"
 #include "webhost/plugininputhook.h"
 #include "webhost/webuicontroller.h"
 
@@ -29,6 +30,10 @@ public:
     void DestroyWindow();
     bool HasWindow() const { return m_browser != nullptr; }
 
+    // Call before the window that holds this one hides: the page keeps running while it is
+    // hidden, and comes back when this window shows again.
+    void KeepPlayingWhileHidden();
+
     void NavigateTo(const QString& url);
     void Reload();
     // Calls the page's function of that name; a string it returns becomes the exit prompt.
@@ -49,6 +54,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -59,6 +65,7 @@ private:
     void PostToOwner(int command);
 
     std::unique_ptr<CWebBrowser2> m_browser;
+    std::unique_ptr<BackgroundPlay> m_backgroundPlay;
     PluginInputHook m_inputHook;
     QBasicTimer m_hookTimer;
     bool m_bStarting = true;

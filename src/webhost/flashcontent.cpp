@@ -1,10 +1,11 @@
 #include "webhost/flashcontent.h"
 
 #include "webhost/cjkfont.h"
-#include "webhost/flashendpoint.h"
 #include "webhost/flashfiles.h"
+#include "webhost/flashscheme.h"
 #include "webhost/ruffleconfig.h"
 #include "webhost/ruffleinjection.h"
+#include "webhost/webhostlog.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -12,15 +13,15 @@
 
 namespace {
 
-const QString kLoader = QStringLiteral("/ruffle.js");
+const QString kLoader = QStringLiteral("ruffle.js");
 
-std::optional<RuffleFont> ServeCjkFont(ServedFiles& files)
+std::optional<RuffleFont> ServeCjkFont(ServedFiles& files, const QUrl& base)
 {
     const std::optional<CjkFont> font = SystemCjkFont();
     if (!font)
         return std::nullopt;
-    // The base URL is known only once the endpoint listens; keep the path for now.
-    return RuffleFont{QUrl(AddFontFile(files, font->file)), font->fullNames};
+    const QString path = AddFontFile(files, font->file);
+    return RuffleFont{base.resolved(QUrl(path.mid(1))), font->fullNames};
 }
 
 } // namespace
@@ -31,20 +32,15 @@ void EnableFlashContent(QWebEngineProfile* profile)
 
     const QString folder = RuffleFolder();
     ServedFiles files = RuffleFiles(folder);
-    if (!files.contains(kLoader)) {
-        qWarning("Flash content stays off: no Flash emulator in %s", qPrintable(folder));
+    if (!files.contains(u'/' + kLoader)) {
+        qCWarning(lcWebHost, "Flash content stays off: no Flash emulator in %s",
+                  qPrintable(folder));
         return;
     }
-    std::optional<RuffleFont> font = ServeCjkFont(files);
-    auto* endpoint = new FlashEndpoint(std::move(files), profile);
-    if (!endpoint->Listen()) {
-        qWarning("Flash content stays off: no loopback port for its files");
-        delete endpoint;
-        return;
-    }
-    const QUrl base = endpoint->BaseUrl();
-    if (font)
-        font->url = base.resolved(font->url);
+    const QUrl base = FlashSchemeBase();
+    const std::optional<RuffleFont> font = ServeCjkFont(files, base);
+    profile->installUrlSchemeHandler(kFlashScheme,
+                                     new FlashSchemeHandler(std::move(files), profile));
     profile->scripts()->insert(
-        RuffleInjectionScript(RuffleConfig(base, font), base.resolved(QUrl(kLoader))));
+        RuffleInjectionScript(RuffleConfig(base, font), base, base.resolved(QUrl(kLoader))));
 }

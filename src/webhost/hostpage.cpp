@@ -1,5 +1,14 @@
 #include "webhost/hostpage.h"
 
+#include "webhost/webhostlog.h"
+
+namespace {
+
+// The Flash injection script's own source, as the engine names it.
+const QString kInjectionSource = QStringLiteral("userscript:vesk-flash");
+
+} // namespace
+
 HostPage::HostPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
 bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
@@ -24,4 +33,28 @@ bool HostPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& messa
 {
     return !m_bSilent &&
            QWebEnginePage::javaScriptPrompt(securityOrigin, message, defaultValue, result);
+}
+
+// The injection script speaks for the client (it warns when a page cannot play Flash); the
+// page's own messages, the emulator's among them, go to their own category.
+void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                        const QString& message, int lineNumber,
+                                        const QString& sourceID)
+{
+    if (sourceID == kInjectionSource) {
+        qCWarning(lcWebHost, "%s", qPrintable(message));
+        return;
+    }
+    const QByteArray line = QStringLiteral("%1:%2: %3").arg(sourceID).arg(lineNumber).arg(message).toUtf8();
+    switch (level) {
+    case InfoMessageLevel:
+        qCInfo(lcPage, "%s", line.constData());
+        break;
+    case WarningMessageLevel:
+        qCWarning(lcPage, "%s", line.constData());
+        break;
+    case ErrorMessageLevel:
+        qCCritical(lcPage, "%s", line.constData());
+        break;
+    }
 }

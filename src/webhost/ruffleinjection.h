@@ -4,11 +4,13 @@
 #include <QUrl>
 #include <QWebEngineScript>
 
-// The script every document of every frame gets at its creation: it sets the emulator's
-// configuration and, as soon as the document has a root element to attach it to, adds the
-// emulator's loader, which then turns every Flash <object> and <embed> into a player.
+// The script every document of every frame gets at its creation, before the page's own
+// scripts: the Flash plug-in entries that detection scripts look for, the emulator's
+// configuration, a fetch() that reaches the emulator's files under base, the focus for the
+// first movie, and, as soon as the document has a root element, the emulator's loader,
+// which then turns every Flash <object> and <embed> into a player.
 //
-// It runs in the page's main world. The loader is a <script> element, and elements always
-// run in the main world; it reads window.RufflePlayer.config from there, where a script in
-// an isolated world could not have put it.
-QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& loader);
+// It runs in the page's main world: the loader is a <script> element, elements always run
+// there, and what detection scripts read has to be there.
+QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
+                                       const QUrl& loader);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/processenvironment.h"
+#include "webhost/flashscheme.h"
 
 #include <QApplication>
 #include <QTest>
@@ -10,6 +11,7 @@
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         platform::PrepareProcessEnvironment();                                                     \
+        RegisterFlashScheme();                                                                     \
         QApplication app(argc, argv);                                                              \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

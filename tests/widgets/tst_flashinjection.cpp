@@ -1,10 +1,14 @@
-// Every page of the client's profile gets the Flash emulator: its configuration in the
-// page's own script world, its loader from the loopback endpoint, in frames as well, for a
-// page of any origin.
+// Every page of the client's profile gets the Flash emulator: the Flash plug-in entries
+// before the page's first script, its configuration in the page's own script world, its
+// files from the client's scheme and nothing else, in frames as well, for a page of any
+// origin; the page's console goes to the log only when asked for.
 #include "clienttestmain.h"
+#include "webhost/hostpage.h"
 #include "webhost/webprofile.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -41,15 +45,29 @@ QVariant Evaluate(QWebEnginePage& page, const QString& script)
     return result;
 }
 
-bool Load(QWebEnginePage& page, const QString& body)
+bool Load(QWebEnginePage& page, const QString& body, const QString& head = {})
 {
     QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
-    page.setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+    page.setHtml(QStringLiteral("<!DOCTYPE html><html><head>%2<meta charset=\"utf-8\">"
                                 "<link rel=\"icon\" href=\"data:,\"></head><body>%1</body></html>")
-                     .arg(body),
+                     .arg(body, head),
                  kPageOrigin);
     return finished.wait(20000) && finished.first().first().toBool();
 }
+
+// What a hand-written detection script of an old game site saw, recorded by the page's first
+// script into window.seen.
+const QString kDetection = QStringLiteral(
+    "<script>window.seen = (function () {"
+    " var plugin = navigator.plugins['Shockwave Flash'];"
+    " var type = navigator.mimeTypes['application/x-shockwave-flash'];"
+    " return [typeof plugin, plugin && plugin.description,"
+    "  type && type.enabledPlugin && type.enabledPlugin.name,"
+    "  navigator.plugins.namedItem('Shockwave Flash') === plugin,"
+    "  Array.from(navigator.plugins).indexOf(plugin) >= 0].join('|');"
+    "})();</script>");
+const QString kDetected =
+    QStringLiteral("object|Shockwave Flash 32.0 r0|Shockwave Flash|true|true");
 
 // Ruffle's player element reports 2 once the emulator runs the movie.
 const QString kPlayerState = QStringLiteral(
@@ -68,14 +86,19 @@ private slots:
     void flashPlaysInThePageAndInFrames_data();
     void flashPlaysInThePageAndInFrames();
     void mediaPlaysWithoutAGesture();
+    void flashIsThereBeforeThePagesFirstScript_data();
+    void flashIsThereBeforeThePagesFirstScript();
+    void emulatorFilesComeOnlyFromTheTable_data();
+    void emulatorFilesComeOnlyFromTheTable();
+    void pageConsoleIsLoggedOnlyWhenEnabled();
 
 private:
-    std::unique_ptr<QWebEnginePage> m_page;
+    std::unique_ptr<HostPage> m_page;
 };
 
 void tst_FlashInjection::init()
 {
-    m_page = std::make_unique<QWebEnginePage>(ClientWebProfile());
+    m_page = std::make_unique<HostPage>(ClientWebProfile(), nullptr);
 }
 
 void tst_FlashInjection::cleanup()
@@ -93,9 +116,7 @@ void tst_FlashInjection::configurationIsThePagesOwn()
                 .toUtf8())
             .object();
     const QUrl publicPath(config.value(QStringLiteral("publicPath")).toString());
-    QCOMPARE(publicPath.scheme(), QStringLiteral("http"));
-    QCOMPARE(publicPath.host(), QStringLiteral("127.0.0.1"));
-    QVERIFY(publicPath.port() > 0);
+    QCOMPARE(publicPath, QUrl(QStringLiteral("vesk-flash:/")));
     QCOMPARE(config.value(QStringLiteral("autoplay")).toString(), QStringLiteral("on"));
     QCOMPARE(config.value(QStringLiteral("unmuteOverlay")).toString(), QStringLiteral("hidden"));
     QCOMPARE(config.value(QStringLiteral("splashScreen")).toBool(true), false);
@@ -152,6 +173,83 @@ void tst_FlashInjection::mediaPlaysWithoutAGesture()
     QVERIFY(Load(*m_page, QString()));
     QCOMPARE(Evaluate(*m_page, QStringLiteral("new AudioContext().state")).toString(),
              QStringLiteral("running"));
+}
+
+void tst_FlashInjection::flashIsThereBeforeThePagesFirstScript_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("window");
+
+    QTest::newRow("page") << QString() << "window";
+    QTest::newRow("frame") << QStringLiteral("<iframe srcdoc=\"%1\"></iframe>").arg(kDetection)
+                           << "frames[0]";
+}
+
+void tst_FlashInjection::flashIsThereBeforeThePagesFirstScript()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, window);
+
+    QVERIFY(Load(*m_page, body, kDetection));
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(*m_page, window + QStringLiteral(".seen")).toString(),
+                              kDetected, 10000);
+}
+
+// The page asks through fetch(), as the emulator does, and answers with the file's size and
+// type, or the error's name.
+void tst_FlashInjection::emulatorFilesComeOnlyFromTheTable_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("loader") << "vesk-flash:/ruffle.js" << "text/javascript";
+    QTest::newRow("module") << "WASM" << "application/wasm";
+    QTest::newRow("not in the table") << "vesk-flash:/ruffle.js.map" << "TypeError";
+    QTest::newRow("outside the folder") << "vesk-flash:/../vesk" << "TypeError";
+    QTest::newRow("other addresses still fetch") << "data:text/plain,x" << "text/plain";
+}
+
+void tst_FlashInjection::emulatorFilesComeOnlyFromTheTable()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, answer);
+
+    QVERIFY(Load(*m_page, QString()));
+    if (address == QLatin1String("WASM")) {
+        const QDir folder(qEnvironmentVariable("VESK_RUFFLE_DIR"));
+        address = QStringLiteral("vesk-flash:/") +
+                  folder.entryList({QStringLiteral("*.wasm")}, QDir::Files).value(0);
+    }
+    Evaluate(*m_page, QStringLiteral("fetch('%1').then(r => r.arrayBuffer().then(b => "
+                                     "window.answer = (b.byteLength > 0 ? '' : 'empty ') + "
+                                     "r.headers.get('Content-Type')),"
+                                     " e => window.answer = e.name); 0")
+                          .arg(address));
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(*m_page, QStringLiteral("window.answer")).toString(),
+                              answer, 10000);
+}
+
+void tst_FlashInjection::pageConsoleIsLoggedOnlyWhenEnabled()
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("vesk.page"))
+                logged.append(text);
+        });
+    const auto say = [this](const QString& text) {
+        Evaluate(*m_page, QStringLiteral("console.warn('%1'); 0").arg(text));
+    };
+    QVERIFY(Load(*m_page, QString()));
+    say(QStringLiteral("unheard"));
+    QLoggingCategory::setFilterRules(QStringLiteral("vesk.page=true"));
+    say(QStringLiteral("heard"));
+    QTRY_VERIFY_WITH_TIMEOUT(!logged.isEmpty(), 5000);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.first().endsWith(QStringLiteral(": heard")), qPrintable(logged.first()));
 }
 
 VESK_CLIENT_TEST_MAIN(tst_FlashInjection)

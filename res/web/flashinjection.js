@@ -1,0 +1,155 @@
+// Runs in the page's own script world of every frame, at the creation of its document, before
+// any of the page's scripts. The client fills in the settings at the end: the emulator's
+// configuration, the base address of its files and its loader's address.
+(function (settings) {
+    'use strict';
+
+    var FLASH_NAME = 'Shockwave Flash';
+    // A version that every Flash detection script accepts.
+    var FLASH_DESCRIPTION = 'Shockwave Flash 32.0 r0';
+    var FLASH_TYPES = [
+        ['application/x-shockwave-flash', 'swf'],
+        ['application/futuresplash', 'spl'],
+        ['application/x-shockwave-flash2-preview', 'swf'],
+        ['application/vnd.adobe.flash.movie', 'swf'],
+    ];
+
+    function defineHidden(target, name, value) {
+        Object.defineProperty(target, name, {value: value, configurable: true});
+    }
+
+    // A list that answers like the engine's PluginArray and MimeTypeArray: by index, by
+    // name, item(), namedItem(), length and iteration.
+    function fillList(list, entries, key, tag) {
+        entries.forEach(function (entry, index) {
+            list[index] = entry;
+            list[entry[key]] = entry;
+        });
+        defineHidden(list, 'length', entries.length);
+        defineHidden(list, 'item', function (index) { return entries[index >>> 0] || null; });
+        defineHidden(list, 'namedItem', function (name) {
+            for (var i = 0; i < entries.length; ++i) {
+                if (entries[i][key] === name)
+                    return entries[i];
+            }
+            return null;
+        });
+        defineHidden(list, 'refresh', function () {});
+        defineHidden(list, Symbol.iterator, function () { return entries[Symbol.iterator](); });
+        defineHidden(list, Symbol.toStringTag, tag);
+        return list;
+    }
+
+    // Detection scripts read navigator.plugins and navigator.mimeTypes once, while they load:
+    // the Flash entries have to be there before the first of them runs.
+    function installFlashPlugin() {
+        if (navigator.plugins.namedItem(FLASH_NAME))
+            return;
+        var plugin = {name: FLASH_NAME, description: FLASH_DESCRIPTION, filename: 'ruffle.js'};
+        var types = FLASH_TYPES.map(function (type) {
+            return {type: type[0], suffixes: type[1], description: FLASH_NAME,
+                    enabledPlugin: plugin};
+        });
+        fillList(plugin, types, 'type', 'Plugin');
+        var plugins = fillList({}, Array.from(navigator.plugins).concat([plugin]), 'name',
+                               'PluginArray');
+        var mimeTypes = fillList({}, Array.from(navigator.mimeTypes).concat(types), 'type',
+                                 'MimeTypeArray');
+        Object.defineProperty(navigator, 'plugins',
+                              {get: function () { return plugins; }, configurable: true});
+        Object.defineProperty(navigator, 'mimeTypes',
+                              {get: function () { return mimeTypes; }, configurable: true});
+    }
+
+    var warnedAboutWebAssembly = false;
+
+    // A page's script-src without 'wasm-unsafe-eval' forbids WebAssembly in every script
+    // world of the page; the emulator cannot run there and the client says so once.
+    function warnIfWebAssemblyForbidden() {
+        if (warnedAboutWebAssembly)
+            return;
+        try {
+            new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));
+        } catch (error) {
+            warnedAboutWebAssembly = true;
+            console.warn('Flash content cannot play on ' + location.href + ': its ' +
+                         'Content-Security-Policy directive script-src (or default-src) ' +
+                         "allows neither 'wasm-unsafe-eval' nor 'unsafe-eval', and the " +
+                         'emulator needs WebAssembly');
+        }
+    }
+
+    // The engine's fetch() refuses the client's own scheme, so the emulator's files come
+    // through XMLHttpRequest, which the page's connect-src does not govern for that scheme.
+    function readEmulatorFile(url) {
+        if (/\.wasm$/.test(url))
+            warnIfWebAssemblyForbidden();
+        return new Promise(function (resolve, reject) {
+            var request = new XMLHttpRequest();
+            request.open('GET', url);
+            request.responseType = 'arraybuffer';
+            request.onload = function () {
+                resolve(new Response(request.response, {
+                    status: 200,
+                    headers: {'Content-Type': request.getResponseHeader('Content-Type') || ''},
+                }));
+            };
+            request.onerror = function () { reject(new TypeError('Failed to fetch ' + url)); };
+            request.send();
+        });
+    }
+
+    function routeEmulatorFetches() {
+        var pageFetch = window.fetch;
+        window.fetch = function fetch(input, init) {
+            var url = String(input instanceof Request ? input.url : input);
+            if (url.lastIndexOf(settings.base, 0) === 0)
+                return readEmulatorFile(url);
+            return pageFetch.call(this, input, init);
+        };
+    }
+
+    // Keys reach the game without a click: the page's first movie takes the focus once it
+    // is ready, unless the player is already busy with something else on the page.
+    function focusFirstMovie() {
+        if (window !== window.top)
+            return;
+        document.addEventListener('loadeddata', function onReady(event) {
+            document.removeEventListener('loadeddata', onReady, true);
+            var active = document.activeElement;
+            if (active && active !== document.body && active !== document.documentElement)
+                return;
+            var player = event.target;
+            var focusable = player.shadowRoot && player.shadowRoot.querySelector('[tabindex]');
+            (focusable || player).focus({preventScroll: true});
+        }, true);
+    }
+
+    function addLoader() {
+        var script = document.createElement('script');
+        script.src = settings.loader;
+        document.documentElement.appendChild(script);
+    }
+
+    // At document creation there is no document.documentElement yet; the observer waits for
+    // the parser to insert it, which comes well before DOMContentLoaded.
+    function addLoaderSoon() {
+        if (document.documentElement) {
+            addLoader();
+            return;
+        }
+        new MutationObserver(function (changes, observer) {
+            if (!document.documentElement)
+                return;
+            observer.disconnect();
+            addLoader();
+        }).observe(document, {childList: true});
+    }
+
+    installFlashPlugin();
+    routeEmulatorFetches();
+    focusFirstMovie();
+    var player = window.RufflePlayer = window.RufflePlayer || {};
+    player.config = settings.config;
+    addLoaderSoon();
+})({{settings}});
