@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on a Debian 12 machine, then fetches the
-# pinned Flash emulator from the npm registry. Safe to run again: it only asks apt for
-# packages that are missing and npm for a version that is not there yet.
+# pinned npm packages: the Flash emulator and the Flash test content the demo platform
+# serves. Safe to run again: it only asks apt for packages that are missing and npm for
+# versions that are not there yet.
 set -euo pipefail
 
 build_packages=(
@@ -24,7 +25,7 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-# npm fetches the Flash emulator. Any npm will do: a Node.js from elsewhere brings its own,
+# npm fetches the pinned packages. Any npm will do: a Node.js from elsewhere brings its own,
 # and Debian's npm package would conflict with it.
 command -v npm >/dev/null || missing+=(npm)
 
@@ -38,4 +39,7 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-"$(dirname "$0")/fetch-ruffle.sh"
+root=$(dirname "$0")/..
+for folder in deps/ruffle deps/testcontent; do
+    "$root/scripts/fetch-npm.sh" "$root/$folder"
+done

@@ -2,16 +2,6 @@
 
 #include "pagetemplate.h"
 
-#include <QFile>
-
-QByteArray FlashGameMovie()
-{
-    QFile movie(":/flash/orvane.swf");
-    if (!movie.open(QIODevice::ReadOnly))
-        qFatal("missing the Flash game resource");
-    return movie.readAll();
-}
-
 QByteArray FlashStagePage()
 {
     return FillTemplate("flash_stage.html", {{"saves_script", {}}}).toUtf8();

@@ -1,4 +1,4 @@
-// The bundled demo game platform, served on 127.0.0.1 for the client and its tests.
+// The bundled demo game platform, served on loopback for the client and its tests.
 //
 //   vesk-demo-platform [--port N] [--log FILE]
 //
@@ -16,7 +16,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QTextStream>
 
 #include <csignal>
@@ -72,9 +71,10 @@ int main(int argc, char* argv[])
     }
 
     PlatformServer server(log);
-    const quint16 port = server.listen(QHostAddress::LocalHost, options->port);
+    const quint16 port = server.ListenOnLoopback(options->port);
     if (port == 0) {
-        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << options->port << Qt::endl;
+        QTextStream(stderr) << "cannot listen on port " << options->port << " of 127.0.0.1 and ::1"
+                            << Qt::endl;
         return 1;
     }
 

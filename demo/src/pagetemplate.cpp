@@ -1,16 +1,14 @@
 #include "pagetemplate.h"
 
-#include <QFile>
+#include "resourcefile.h"
+
 #include <QRegularExpression>
 
 namespace {
 
 QString LoadPageFile(const QString& name)
 {
-    QFile file(":/pages/" + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing page resource %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(ResourceFile(":/pages/" + name));
 }
 
 QString SectionClass(Section section)

@@ -7,6 +7,7 @@
 
 #include <QHttpServerRequest>
 #include <QMetaEnum>
+#include <QTcpServer>
 
 namespace {
 
@@ -36,6 +37,19 @@ void Send(QHttpServerResponder&& responder, const Response& response)
 } // namespace
 
 PlatformServer::PlatformServer(RequestLog& log) : m_log(log) {}
+
+quint16 PlatformServer::ListenOnLoopback(quint16 port)
+{
+    const quint16 bound = listen(QHostAddress::LocalHost, port);
+    if (bound == 0)
+        return 0;
+    auto* ipv6 = new QTcpServer(this);
+    if (ipv6->listen(QHostAddress::LocalHostIPv6, bound)) {
+        bind(ipv6);
+        return bound;
+    }
+    return ipv6->serverError() == QAbstractSocket::AddressInUseError ? 0 : bound;
+}
 
 bool PlatformServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {

@@ -1,10 +1,14 @@
 #include "routes.h"
 
+#include "csppage.h"
 #include "flashgame.h"
 #include "gamepage.h"
 #include "landingpage.h"
+#include "probepages.h"
+#include "resourcefile.h"
 #include "session.h"
 #include "sitepages.h"
+#include "swfobjectpages.h"
 
 #include <QHash>
 #include <QHttpServerRequest>
@@ -16,7 +20,22 @@ namespace {
 constexpr qsizetype MaxAccountLength = 32;
 const QByteArray LandingPath = "/lander/wex";
 
+const QByteArray FlashType = "application/x-shockwave-flash";
+
 using Handler = std::function<Response(const QHttpServerRequest&)>;
+
+// A file compiled into the binary, always the same.
+Handler ServeResource(const QString& path, const QByteArray& contentType)
+{
+    return [=](const QHttpServerRequest&) { return FileResponse(contentType, ResourceFile(path)); };
+}
+
+// What a page reports arrives as the query of a request; the request log is where a test
+// reads it, so the answer is empty.
+Response TakeReport(const QHttpServerRequest&)
+{
+    return FileResponse("text/plain", {});
+}
 
 Response ServeLanding(const QHttpServerRequest& request)
 {
@@ -71,14 +90,21 @@ const QHash<QString, Handler>& RouteTable()
          }},
         {"/services/gamekf", [](const auto&) { return HtmlResponse(CustomerServicePage()); }},
         {"/forum.php", [](const auto&) { return HtmlResponse(ForumPage()); }},
-        {"/flash/orvane.swf",
-         [](const auto&) {
-             return FileResponse("application/x-shockwave-flash", FlashGameMovie());
-         }},
+        {"/flash/orvane.swf", ServeResource(":/flash/orvane.swf", FlashType)},
         {"/flash/stage", [](const auto&) { return HtmlResponse(FlashStagePage()); }},
         {"/flash/framed", [](const auto&) { return HtmlResponse(FlashFramedPage()); }},
         {"/flash/saves", [](const auto&) { return HtmlResponse(FlashSavesPage()); }},
-        {"/flash/saves/report", [](const auto&) { return FileResponse("text/plain", {}); }},
+        {"/flash/saves/report", TakeReport},
+        {"/flash/report", TakeReport},
+        {"/flash/swfobject",
+         [](const auto& request) { return HtmlResponse(SwfObjectPage(request.query())); }},
+        {"/flash/swfobject-framed",
+         [](const auto& request) { return HtmlResponse(SwfObjectFramedPage(request.url())); }},
+        {"/flash/plugincheck", [](const auto&) { return HtmlResponse(PluginCheckPage()); }},
+        {"/flash/csp", [](const auto& request) { return CspPage(request.query()); }},
+        {"/flash/rate", [](const auto&) { return HtmlResponse(RatePage()); }},
+        {"/vendor/swfobject.js", ServeResource(":/vendor/swfobject.js", "text/javascript")},
+        {"/vendor/video-js.swf", ServeResource(":/vendor/video-js.swf", FlashType)},
     };
     return table;
 }

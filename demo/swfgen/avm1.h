@@ -12,6 +12,7 @@
 namespace swfgen {
 
 enum class Action : std::uint8_t {
+    Subtract = 0x0B,
     Multiply = 0x0C,
     Divide = 0x0D,
     Not = 0x12,

@@ -6,8 +6,18 @@
 namespace swfgen {
 namespace {
 
-constexpr std::int32_t kWidth = 800 * kTwips;
-constexpr std::int32_t kHeight = 500 * kTwips;
+constexpr int kStageWidth = 800, kStageHeight = 500; // pixels
+constexpr std::int32_t kWidth = kStageWidth * kTwips;
+constexpr std::int32_t kHeight = kStageHeight * kTwips;
+
+// The lantern's circle, in pixels: where its centre starts, its radii, and how far the arrow
+// keys may move the centre so that the whole lantern stays on the stage.
+constexpr int kLanternRadius = 34;
+constexpr int kOrbitX = 400, kOrbitY = 250, kOrbitRadiusX = 280, kOrbitRadiusY = 110;
+constexpr int kOrbitMinX = kOrbitRadiusX + kLanternRadius, kOrbitMaxX = kStageWidth - kOrbitMinX;
+constexpr int kOrbitMinY = kOrbitRadiusY + kLanternRadius, kOrbitMaxY = kStageHeight - kOrbitMinY;
+// Key.getCode() of the arrow keys: left, up, right, down.
+constexpr int kFirstArrowKey = 37, kLastArrowKey = 40;
 
 enum CharacterId : std::uint16_t {
     kFont = 1,
@@ -18,9 +28,12 @@ enum CharacterId : std::uint16_t {
     kRune,
     kSparkShape,
     kSpark,
+    kKeyLampShape,
+    kKeyLamp,
     kTitle,
     kHint,
     kPlays,
+    kKeys,
     kClicks,
 };
 
@@ -42,7 +55,7 @@ Tag Scenery()
 std::vector<Tag> Pieces()
 {
     return {
-        DefineShape3(kLanternShape, {Circle({0, 0}, 34 * kTwips, Rgb(kLanternColour))}),
+        DefineShape3(kLanternShape, {Circle({0, 0}, kLanternRadius * kTwips, Rgb(kLanternColour))}),
         DefineSprite(kLantern, kLanternShape),
         DefineShape3(kRuneShape,
                      {Polygon({Px(0, -60), Px(60, 0), Px(0, 60), Px(-60, 0)}, Rgb(0x7A1212)),
@@ -51,6 +64,9 @@ std::vector<Tag> Pieces()
         DefineShape3(kSparkShape,
                      {Polygon({Px(0, -12), Px(8, 0), Px(0, 12), Px(-8, 0)}, Rgb(0xFFFFFF))}),
         DefineSprite(kSpark, kSparkShape),
+        // Drawn white; script colours it at each key press.
+        DefineShape3(kKeyLampShape, {Circle({0, 0}, 24 * kTwips, Rgb(0xFFFFFF))}),
+        DefineSprite(kKeyLamp, kKeyLampShape),
     };
 }
 
@@ -68,10 +84,12 @@ std::vector<Tag> Texts()
         Text(kTitle, {0, kWidth, 22 * kTwips, 82 * kTwips}, 40, 0xFBE3A4, Align::Center,
              "奥凡大陆 演示"),
         Text(kHint, {0, kWidth, 84 * kTwips, 112 * kTwips}, 18, 0x9FB8CC, Align::Center,
-             "点击画面换色，移动鼠标引导光点"),
-        Text(kPlays, {20 * kTwips, 400 * kTwips, 452 * kTwips, 484 * kTwips}, 20, 0xD8E6F0,
+             "点击画面换色，方向键移动灯笼，移动鼠标引导光点"),
+        Text(kPlays, {20 * kTwips, 360 * kTwips, 452 * kTwips, 484 * kTwips}, 20, 0xD8E6F0,
              Align::Left, ""),
-        Text(kClicks, {400 * kTwips, 780 * kTwips, 452 * kTwips, 484 * kTwips}, 20, 0xD8E6F0,
+        Text(kKeys, {440 * kTwips, 620 * kTwips, 452 * kTwips, 484 * kTwips}, 20, 0xD8E6F0,
+             Align::Right, "按键：0"),
+        Text(kClicks, {620 * kTwips, 780 * kTwips, 452 * kTwips, 484 * kTwips}, 20, 0xD8E6F0,
              Align::Right, "点击：0"),
     };
 }
@@ -88,8 +106,10 @@ std::vector<Tag> Placements()
         place(4, kTitle, {0, 0}, "title"),
         place(5, kHint, {0, 0}, "hint"),
         place(6, kPlays, {0, 0}, "plays"),
-        place(7, kClicks, {0, 0}, "clicks"),
-        place(8, kSpark, Px(400, 470), "spark"),
+        place(7, kKeys, {0, 0}, "keys"),
+        place(8, kClicks, {0, 0}, "clicks"),
+        place(9, kKeyLamp, Px(400, 468), "keyLamp"),
+        place(10, kSpark, Px(400, 470), "spark"),
     };
 }
 
@@ -109,29 +129,93 @@ void CountThisStart(Avm1& script)
     script.Call({"so"}, "flush", 0).Do(Action::Pop);
 }
 
-// ticks = 0; spark._visible = false; clickCount = 0; tint = new Color(lantern);
-// palette = [...]; plays.text = "第 " + so.data.plays + " 次进入";
+// A press that counts: it recolours a piece from a palette, shows the count in a text field
+// and saves it in the shared object.
+struct Counter {
+    const char* count;   // the variable that counts
+    const char* piece;   // the recoloured clip
+    const char* tint;    // the Color object of the piece
+    const char* palette; // the colours the piece takes in turn
+    std::vector<std::int32_t> colours;
+    const char* field; // the text field that shows "<label><count>"
+    const char* label;
+    const char* saved; // the member of so.data that keeps the count
+};
+
+const Counter kClickCounter = {.count = "clickCount",
+                               .piece = "lantern",
+                               .tint = "tint",
+                               .palette = "palette",
+                               .colours = {std::begin(kClickColours), std::end(kClickColours)},
+                               .field = "clicks",
+                               .label = "点击：",
+                               .saved = "clicks"};
+const Counter kKeyCounter = {.count = "keyCount",
+                             .piece = "keyLamp",
+                             .tint = "keyTint",
+                             .palette = "keyPalette",
+                             .colours = {std::begin(kKeyColours), std::end(kKeyColours)},
+                             .field = "keys",
+                             .label = "按键：",
+                             .saved = "keys"};
+
+// name = [values...]
+void SetArray(Avm1& script, const char* name, const std::vector<std::int32_t>& values)
+{
+    script.Push({name});
+    for (auto value = values.rbegin(); value != values.rend(); ++value)
+        script.Push({*value});
+    script.Push({std::int32_t(values.size())}).Do(Action::InitArray).Do(Action::SetVariable);
+}
+
+// count = 0; tint = new Color(piece); palette = [...];
+void SetUpCounter(Avm1& script, const Counter& counter)
+{
+    script.Push({counter.count, 0}).Do(Action::SetVariable);
+    script.Push({counter.tint}).Get({counter.piece}).Push({1, "Color"}).Do(Action::NewObject);
+    script.Do(Action::SetVariable);
+    SetArray(script, counter.palette, counter.colours);
+}
+
+// tint.setRGB(palette[count % palette.length]); count++; field.text = label + count;
+// so.data.saved = count; so.flush();
+void CountPress(Avm1& body, const Counter& counter)
+{
+    body.Get({counter.palette}).Get({counter.count});
+    body.Push({std::int32_t(counter.colours.size())}).Do(Action::Modulo);
+    body.Do(Action::GetMember);
+    body.Call({counter.tint}, "setRGB", 1).Do(Action::Pop);
+    body.Push({counter.count}).Get({counter.count}).Do(Action::Increment);
+    body.Do(Action::SetVariable);
+    body.Get({counter.field}).Push({"text", counter.label}).Get({counter.count});
+    body.Do(Action::Add2).Do(Action::SetMember);
+    body.Get({"so", "data"}).Push({counter.saved}).Get({counter.count}).Do(Action::SetMember);
+    body.Call({"so"}, "flush", 0).Do(Action::Pop);
+}
+
+// ticks = 0; spark._visible = false; keyLamp._visible = false; the counters; the lantern's
+// circle and the arrow keys' steps; plays.text = "第 " + so.data.plays + " 次进入";
 void SetUpState(Avm1& script)
 {
     script.Push({"ticks", 0}).Do(Action::SetVariable);
     script.Get({"spark"}).Push({"_visible", 0}).Do(Action::SetMember);
-    script.Push({"clickCount", 0}).Do(Action::SetVariable);
-    script.Push({"tint"}).Get({"lantern"}).Push({1, "Color"}).Do(Action::NewObject);
-    script.Do(Action::SetVariable);
-    script.Push({"palette"});
-    for (auto colour = std::rbegin(kClickColours); colour != std::rend(kClickColours); ++colour)
-        script.Push({std::int32_t(*colour)});
-    script.Push({std::int32_t(std::size(kClickColours))}).Do(Action::InitArray);
-    script.Do(Action::SetVariable);
+    script.Get({"keyLamp"}).Push({"_visible", 0}).Do(Action::SetMember);
+    SetUpCounter(script, kClickCounter);
+    SetUpCounter(script, kKeyCounter);
+    script.Push({"orbitX", kOrbitX}).Do(Action::SetVariable);
+    script.Push({"orbitY", kOrbitY}).Do(Action::SetVariable);
+    // What the arrow keys, left, up, right and down, add to the centre.
+    SetArray(script, "stepX", {-kKeyStep, 0, kKeyStep, 0});
+    SetArray(script, "stepY", {0, -kKeyStep, 0, kKeyStep});
     script.Get({"plays"}).Push({"text", "第 "}).Get({"so", "data", "plays"}).Do(Action::Add2);
     script.Push({" 次进入"}).Do(Action::Add2).Do(Action::SetMember);
 }
 
 // lantern.property = centre + radius * Math.<function>(ticks / 15)
-void SetOrbitCoordinate(Avm1& body, const char* property, int centre, int radius,
+void SetOrbitCoordinate(Avm1& body, const char* property, const char* centre, int radius,
                         const char* function)
 {
-    body.Get({"lantern"}).Push({property, centre, radius});
+    body.Get({"lantern"}).Push({property}).Get({centre}).Push({radius});
     body.Get({"ticks"}).Push({15}).Do(Action::Divide);
     body.Call({"Math"}, function, 1).Do(Action::Multiply).Do(Action::Add2);
     body.Do(Action::SetMember);
@@ -142,8 +226,8 @@ Avm1 EveryFrame()
 {
     Avm1 body;
     body.Push({"ticks"}).Get({"ticks"}).Do(Action::Increment).Do(Action::SetVariable);
-    SetOrbitCoordinate(body, "_x", 400, 280, "cos");
-    SetOrbitCoordinate(body, "_y", 250, 110, "sin");
+    SetOrbitCoordinate(body, "_x", "orbitX", kOrbitRadiusX, "cos");
+    SetOrbitCoordinate(body, "_y", "orbitY", kOrbitRadiusY, "sin");
     body.Get({"rune"}).Push({"_rotation"}).Get({"ticks"}).Push({4}).Do(Action::Multiply);
     body.Do(Action::SetMember);
     return body;
@@ -161,22 +245,48 @@ Avm1 OnMouseMove()
     return body;
 }
 
-// _root.onMouseDown: tint.setRGB(palette[clickCount % palette.length]); clickCount++;
-// clicks.text = "点击：" + clickCount; so.data.clicks = clickCount; so.flush();
+// _root.onMouseDown
 Avm1 OnClick()
 {
     Avm1 body;
-    body.Get({"palette"}).Get({"clickCount"});
-    body.Push({std::int32_t(std::size(kClickColours))}).Do(Action::Modulo);
-    body.Do(Action::GetMember);
-    body.Call({"tint"}, "setRGB", 1).Do(Action::Pop);
-    body.Push({"clickCount"}).Get({"clickCount"}).Do(Action::Increment);
-    body.Do(Action::SetVariable);
-    body.Get({"clicks"}).Push({"text", "点击："}).Get({"clickCount"}).Do(Action::Add2);
-    body.Do(Action::SetMember);
-    body.Get({"so", "data"}).Push({"clicks"}).Get({"clickCount"}).Do(Action::SetMember);
-    body.Call({"so"}, "flush", 0).Do(Action::Pop);
+    CountPress(body, kClickCounter);
     return body;
+}
+
+// centre = Math.min(highest, Math.max(lowest, centre + steps[arrow]))
+void MoveOrbitCentre(Avm1& body, const char* centre, const char* steps, int lowest, int highest)
+{
+    body.Push({centre, highest, lowest});
+    body.Get({centre}).Get({steps}).Get({"arrow"}).Do(Action::GetMember).Do(Action::Add2);
+    body.Call({"Math"}, "max", 2).Call({"Math"}, "min", 2).Do(Action::SetVariable);
+}
+
+// keyWatch.onKeyDown: every key lights the key lamp and counts; an arrow key then moves the
+// lantern's circle: arrow = Key.getCode() - 37, a step when it is 0 to 3.
+Avm1 OnKeyDown()
+{
+    Avm1 body;
+    body.Get({"keyLamp"}).Push({"_visible", 1}).Do(Action::SetMember);
+    CountPress(body, kKeyCounter);
+    const Avm1::Label done = body.NewLabel();
+    body.Push({"arrow"}).Call({"Key"}, "getCode", 0).Push({kFirstArrowKey});
+    body.Do(Action::Subtract).Do(Action::SetVariable);
+    body.Push({0}).Get({"arrow"}).Do(Action::Greater).BranchIfTrue(done);
+    body.Get({"arrow"}).Push({kLastArrowKey - kFirstArrowKey}).Do(Action::Greater);
+    body.BranchIfTrue(done);
+    MoveOrbitCentre(body, "orbitX", "stepX", kOrbitMinX, kOrbitMaxX);
+    MoveOrbitCentre(body, "orbitY", "stepY", kOrbitMinY, kOrbitMaxY);
+    body.Mark(done);
+    return body;
+}
+
+// The player calls a Key listener whenever the movie has keyboard focus and a key goes down:
+// keyWatch = new Object(); keyWatch.onKeyDown = ...; Key.addListener(keyWatch);
+void ListenToKeys(Avm1& script)
+{
+    script.Push({"keyWatch", 0, "Object"}).Do(Action::NewObject).Do(Action::SetVariable);
+    script.Get({"keyWatch"}).Push({"onKeyDown"}).Function(OnKeyDown()).Do(Action::SetMember);
+    script.Get({"keyWatch"}).Call({"Key"}, "addListener", 1).Do(Action::Pop);
 }
 
 Tag FrameScript()
@@ -187,6 +297,7 @@ Tag FrameScript()
     script.Get({"_root"}).Push({"onEnterFrame"}).Function(EveryFrame()).Do(Action::SetMember);
     script.Get({"_root"}).Push({"onMouseDown"}).Function(OnClick()).Do(Action::SetMember);
     script.Get({"_root"}).Push({"onMouseMove"}).Function(OnMouseMove()).Do(Action::SetMember);
+    ListenToKeys(script);
     return DoAction(script.Code());
 }
 

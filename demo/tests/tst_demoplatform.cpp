@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -25,6 +26,7 @@ struct Reply {
     int status = 0;
     QByteArray contentType;
     QByteArray location;
+    QByteArray policy; // Content-Security-Policy
     QByteArray bytes;
     QString body;
     QUrl url;
@@ -51,6 +53,7 @@ Reply Finish(QNetworkReply* reply)
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.location = reply->rawHeader("Location");
+    result.policy = reply->rawHeader("Content-Security-Policy");
     result.bytes = reply->readAll();
     result.body = QString::fromUtf8(result.bytes);
     result.url = reply->url();
@@ -79,6 +82,25 @@ QStringList Scripts(const QString& html)
         scripts << match.captured(1);
     return scripts;
 }
+
+// Runs the page's inline scripts in order; the first error, or nothing.
+QString RunScripts(QJSEngine& engine, const QString& html)
+{
+    for (const QString& script : Scripts(html)) {
+        const QJSValue result = engine.evaluate(script);
+        if (result.isError())
+            return result.toString();
+    }
+    return {};
+}
+
+// What a page's scripts need of a browser to report: window and a fetch() that keeps the
+// addresses asked for in reports.
+constexpr char kReportingBrowser[] = R"(
+    var window = this;
+    var reports = [];
+    function fetch(url) { reports.push(url); }
+)";
 
 // The tag codes of an uncompressed SWF file in order, the closing End tag included; empty
 // when the header's length or any tag's length does not add up to the file.
@@ -131,6 +153,17 @@ private slots:
     void flashGameIsAWholeMovie();
     void flashPagesShowTheGame_data();
     void flashPagesShowTheGame();
+    void vendorFilesAreThePackagesFiles_data();
+    void vendorFilesAreThePackagesFiles();
+    void swfObjectPageEmbedsAsSitesDo_data();
+    void swfObjectPageEmbedsAsSitesDo();
+    void swfObjectFrameIsOnTheOtherOrigin_data();
+    void swfObjectFrameIsOnTheOtherOrigin();
+    void pluginCheckReportsWhatTheBrowserSays_data();
+    void pluginCheckReportsWhatTheBrowserSays();
+    void cspPagePolicies_data();
+    void cspPagePolicies();
+    void ratePageReportsWhatItGot();
     void rechargeNotice_data();
     void rechargeNotice();
     void unknownPathsAre404_data();
@@ -138,6 +171,8 @@ private slots:
     void requestLogRecordsRequests();
     void refusesToStart_data();
     void refusesToStart();
+    void answersOnIpv6Loopback();
+    void refusesPortTakenOnIpv6Loopback();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
 
@@ -311,10 +346,8 @@ void TestDemoPlatform::gamePageLogout()
     const Reply reply = Get("/game.php?" + query);
     QCOMPARE(reply.status, 200);
     QJSEngine engine;
-    for (const QString& script : Scripts(reply.body)) {
-        const QJSValue result = engine.evaluate(script);
-        QVERIFY2(!result.isError(), qPrintable(result.toString()));
-    }
+    const QString error = RunScripts(engine, reply.body);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     const QJSValue hasLogout = engine.evaluate("typeof logout === 'function'");
     QCOMPARE(hasLogout.toBool(), answer.isValid());
     if (answer.isValid())
@@ -361,6 +394,10 @@ void TestDemoPlatform::flashGameIsAWholeMovie()
         QVERIFY2(tags.contains(code), qPrintable(QString::number(code)));
     // The title, as UTF-8 device text.
     QVERIFY(reply.bytes.contains(QStringLiteral("奥凡大陆 演示").toUtf8()));
+    // The key counter, and the key listener that the player calls.
+    QVERIFY(reply.bytes.contains(QStringLiteral("按键：0").toUtf8()));
+    for (const char* name : {"Key", "addListener", "onKeyDown", "getCode"})
+        QVERIFY2(reply.bytes.contains(QByteArray(name) + '\0'), name);
 }
 
 void TestDemoPlatform::flashPagesShowTheGame_data()
@@ -391,6 +428,287 @@ void TestDemoPlatform::flashPagesShowTheGame()
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.contentType, "text/html; charset=utf-8");
     QVERIFY2(reply.body.contains(element), qPrintable(reply.body));
+}
+
+void TestDemoPlatform::vendorFilesAreThePackagesFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("packageFile");
+
+    QTest::newRow("SWFObject") << "/vendor/swfobject.js" << QByteArray("text/javascript")
+                               << "swfobject/index.js";
+    QTest::newRow("ActionScript 3 movie")
+        << "/vendor/video-js.swf" << QByteArray("application/x-shockwave-flash")
+        << "videojs-swf/dist/video-js.swf";
+}
+
+void TestDemoPlatform::vendorFilesAreThePackagesFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, packageFile);
+
+    QFile original(QStringLiteral(DEMO_TESTCONTENT_PACKAGES "/") + packageFile);
+    QVERIFY2(original.open(QIODevice::ReadOnly), qPrintable(original.fileName()));
+    const Reply reply = Get(path);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, contentType);
+    QVERIFY(reply.bytes == original.readAll());
+}
+
+void TestDemoPlatform::swfObjectPageEmbedsAsSitesDo_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("player"); // getFlashPlayerVersion() as the browser answers
+    QTest::addColumn<QString>("movie");
+    QTest::addColumn<QString>("scriptAccess");
+    QTest::addColumn<QString>("report");
+
+    const QString flash32 = "{major: 32, minor: 0, release: 0}";
+    QTest::newRow("demo game") << "" << flash32 << "/flash/orvane.swf"
+                               << "sameDomain"
+                               << "hasFlash=true&version=32.0.0&embedded=true";
+    QTest::newRow("no Flash Player") << ""
+                                     << "{major: 0, minor: 0, release: 0}"
+                                     << "/flash/orvane.swf"
+                                     << "sameDomain"
+                                     << "hasFlash=false&version=0.0.0&embedded=false";
+    QTest::newRow("too old a Flash Player") << ""
+                                            << "{major: 8, minor: 0, release: 24}"
+                                            << "/flash/orvane.swf"
+                                            << "sameDomain"
+                                            << "hasFlash=false&version=8.0.24&embedded=false";
+    QTest::newRow("ActionScript 3 movie") << "movie=as3" << flash32 << "/vendor/video-js.swf"
+                                          << "always"
+                                          << "hasFlash=true&version=32.0.0&embedded=true";
+}
+
+// The page's script runs against a stand-in SWFObject that answers as a browser with that
+// player would and calls the embed callback the way the library does.
+void TestDemoPlatform::swfObjectPageEmbedsAsSitesDo()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, player);
+    QFETCH(QString, movie);
+    QFETCH(QString, scriptAccess);
+    QFETCH(QString, report);
+
+    const Reply reply = Get("/flash/swfobject?" + query);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    // The library loads in the head, before the script that embeds.
+    const qsizetype library = reply.body.indexOf("<script src=\"/vendor/swfobject.js\"></script>");
+    const qsizetype embed = reply.body.indexOf("swfobject.embedSWF(");
+    QVERIFY(library >= 0 && library < embed && embed < reply.body.indexOf("</head>"));
+    // Until the movie replaces it, the target holds the request to install Flash.
+    const qsizetype target = reply.body.indexOf("<div id=\"game\">");
+    const qsizetype message = reply.body.indexOf("请安装最新版 Flash Player");
+    QVERIFY(target >= 0 && target < message && message < reply.body.indexOf("</div>", target));
+
+    QJSEngine engine;
+    engine.evaluate(QString(kReportingBrowser) + "var player = " + player + R"(;
+        var embedded = null, asked = null;
+        var swfobject = {
+            embedSWF: function () { embedded = Array.prototype.slice.call(arguments); },
+            hasFlashPlayerVersion: function (v) { asked = v; return player.major >= 9; },
+            getFlashPlayerVersion: function () { return player; }
+        };)");
+    const QString error = RunScripts(engine, reply.body);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString arguments = engine.evaluate("embedded.slice(0, 6).join(' ')").toString();
+    QCOMPARE(arguments, movie + " game 800 500 9.0.0 false");
+    QCOMPARE(engine.evaluate("embedded[7].allowScriptAccess").toString(), scriptAccess);
+
+    engine.evaluate("embedded[9]({success: player.major >= 9, id: 'game'})");
+    QCOMPARE(engine.evaluate("asked").toString(), "9.0.0");
+    QCOMPARE(engine.evaluate("reports.join(' ')").toString(),
+             "/flash/report?page=swfobject&" + report);
+
+    // Only the ActionScript 3 movie has a page function to call once it is ready.
+    const bool videoPlayer = movie.startsWith("/vendor/");
+    QCOMPARE(engine.evaluate("typeof videojs === 'object'").toBool(), videoPlayer);
+    if (videoPlayer) {
+        engine.evaluate("reports = []; videojs.Flash.onReady('game')");
+        QCOMPARE(engine.evaluate("reports.join(' ')").toString(),
+                 "/flash/report?page=swfobject&as3=ready");
+    }
+}
+
+void TestDemoPlatform::swfObjectFrameIsOnTheOtherOrigin_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("frameHost");
+
+    QTest::newRow("asked on 127.0.0.1") << "127.0.0.1"
+                                        << ""
+                                        << "localhost";
+    QTest::newRow("asked on localhost") << "localhost"
+                                        << ""
+                                        << "127.0.0.1";
+    QTest::newRow("ActionScript 3 movie") << "127.0.0.1"
+                                          << "movie=as3"
+                                          << "localhost";
+    QTest::newRow("whole query passed on") << "127.0.0.1"
+                                           << "movie=as3&x=%E4%B8%80"
+                                           << "localhost";
+}
+
+void TestDemoPlatform::swfObjectFrameIsOnTheOtherOrigin()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, query);
+    QFETCH(QString, frameHost);
+
+    QUrl page = Url("/flash/swfobject-framed");
+    page.setHost(host);
+    if (!query.isEmpty())
+        page.setQuery(query);
+    const Reply reply = Finish(m_network.get(QNetworkRequest(page)));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    static const QRegularExpression frame(R"re(<iframe src="([^"]*)")re");
+    const QRegularExpressionMatch match = frame.match(reply.body);
+    QVERIFY2(match.hasMatch(), qPrintable(reply.body));
+    const QUrl source(match.captured(1).replace("&amp;", "&"));
+
+    QUrl expected = page;
+    expected.setHost(frameHost);
+    expected.setPath("/flash/swfobject");
+    QCOMPARE(source, expected);
+    // The platform answers there too.
+    const Reply framed = Finish(m_network.get(QNetworkRequest(source)));
+    QCOMPARE(framed.status, 200);
+    QVERIFY(framed.body.contains("swfobject.embedSWF("));
+}
+
+void TestDemoPlatform::pluginCheckReportsWhatTheBrowserSays_data()
+{
+    QTest::addColumn<QString>("navigator");
+    QTest::addColumn<QString>("report");
+
+    const QString flash = "var flash = {description: 'Shockwave Flash 32.0 r0'};";
+    QTest::newRow("no Flash") << "var navigator = {plugins: {}, mimeTypes: {}};"
+                              << "plugin=none&mime=none";
+    QTest::newRow("Flash") << flash + "var navigator = {plugins: {'Shockwave Flash': flash},"
+                                      "mimeTypes: {'application/x-shockwave-flash':"
+                                      "{enabledPlugin: flash}}};"
+                           << "plugin=Shockwave%20Flash%2032.0%20r0&mime=enabled";
+    QTest::newRow("type not enabled")
+        << flash + "var navigator = {plugins: {'Shockwave Flash': flash},"
+                   "mimeTypes: {'application/x-shockwave-flash': {enabledPlugin: null}}};"
+        << "plugin=Shockwave%20Flash%2032.0%20r0&mime=none";
+}
+
+void TestDemoPlatform::pluginCheckReportsWhatTheBrowserSays()
+{
+    QFETCH(QString, navigator);
+    QFETCH(QString, report);
+
+    const Reply reply = Get("/flash/plugincheck");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    // The check is the first thing in the document.
+    static const QRegularExpression firstInHead(
+        R"(^<!DOCTYPE html>\s*<html[^>]*>\s*<head>\s*<script>)");
+    QVERIFY(firstInHead.match(reply.body).hasMatch());
+
+    QJSEngine engine;
+    engine.evaluate(QString(kReportingBrowser) + navigator +
+                    "var document = {addEventListener: function () {}};");
+    const QString error = RunScripts(engine, reply.body);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(engine.evaluate("reports.join(' ')").toString(),
+             "/flash/report?page=plugincheck&" + report);
+}
+
+void TestDemoPlatform::cspPagePolicies_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("header"); // "wasm", "strict" or none
+    QTest::addColumn<QString>("meta");   // "wasm" or none
+
+    QTest::newRow("default") << ""
+                             << "wasm"
+                             << "";
+    QTest::newRow("strict") << "policy=strict"
+                            << "strict"
+                            << "";
+    QTest::newRow("meta") << "policy=meta"
+                          << ""
+                          << "wasm";
+    QTest::newRow("unknown policy") << "policy=other"
+                                    << "wasm"
+                                    << "";
+}
+
+void TestDemoPlatform::cspPagePolicies()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, header);
+    QFETCH(QString, meta);
+
+    const Reply reply = Get("/flash/csp?" + query);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+    QVERIFY(reply.body.contains("<embed src=\"/flash/orvane.swf\""));
+    static const QRegularExpression nonced(R"re(<script nonce="([A-Za-z0-9+/_=-]+)">)re");
+    const QRegularExpressionMatch script = nonced.match(reply.body);
+    QVERIFY2(script.hasMatch(), "no nonce'd script");
+
+    // The nonce of the policy is the script's.
+    const QHash<QString, QString> policies = {
+        {"wasm", "script-src 'self' 'nonce-" + script.captured(1) +
+                     "' 'wasm-unsafe-eval'; connect-src 'self'; object-src 'self'"},
+        {"strict", "script-src 'self'; connect-src 'self'; object-src 'self'"},
+    };
+    QCOMPARE(QString::fromLatin1(reply.policy), policies.value(header));
+    static const QRegularExpression metaPolicy(
+        R"re(<meta http-equiv="Content-Security-Policy" content="([^"]*)">)re");
+    const QRegularExpressionMatch element = metaPolicy.match(reply.body);
+    QCOMPARE(element.captured(1), policies.value(meta));
+    if (element.hasMatch())
+        QVERIFY(element.capturedStart() < script.capturedStart());
+}
+
+// The page's script runs on a clock the test moves: a second of full speed, then a hidden
+// second with no frames and one timer tick, as a throttled page gets.
+void TestDemoPlatform::ratePageReportsWhatItGot()
+{
+    const Reply reply = Get("/flash/rate");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/html; charset=utf-8");
+
+    QJSEngine engine;
+    engine.evaluate(QString(kReportingBrowser) + R"(
+        var now = 0;
+        var performance = {now: function () { return now; }};
+        var frames = [];
+        function requestAnimationFrame(callback) { frames.push(callback); }
+        var timers = {};
+        function setInterval(callback, ms) { timers[ms] = callback; }
+        var document = {visibilityState: 'visible', getElementById: function () { return {}; }};
+        function frameAt(time) {
+            now = time;
+            var due = frames;
+            frames = [];
+            due.forEach(function (callback) { callback(time); });
+        }
+        function tickAt(time) { now = time; timers[100](); }
+        function reportAt(time) { now = time; timers[1000](); })");
+    const QString error = RunScripts(engine, reply.body);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QJSValue run = engine.evaluate(R"(
+        for (var t = 10; t < 1000; t += 20) frameAt(t);
+        for (var t = 50; t < 1000; t += 100) tickAt(t);
+        reportAt(1000);
+        document.visibilityState = 'hidden';
+        tickAt(1500);
+        reportAt(2000);
+        reports.join(' ');)");
+    QCOMPARE(run.toString(), "/flash/report?page=rate&raf=50&timer=10&visible=visible "
+                             "/flash/report?page=rate&raf=0&timer=1&visible=hidden");
 }
 
 void TestDemoPlatform::rechargeNotice_data()
@@ -441,6 +759,7 @@ void TestDemoPlatform::unknownPathsAre404_data()
     QTest::newRow("below the game page") << "/game.php/x";
     QTest::newRow("recharge without slash") << "/pay";
     QTest::newRow("below the Flash game") << "/flash/orvane.swf/x";
+    QTest::newRow("other vendor file") << "/vendor/swfobject.min.js";
     QTest::newRow("markup") << "/%3Cb%3Ex";
 }
 
@@ -461,12 +780,17 @@ void TestDemoPlatform::requestLogRecordsRequests()
     QCOMPARE(Get("/game.php?serverid=S12&uid=5").status, 200);
     QCOMPARE(PostForm(network, Url("/lander/login"), "account=logger").status, 200);
     QCOMPARE(Get("/missing?x=1").status, 404);
+    const QString report = "/flash/report?page=plugincheck&plugin=Shockwave%20Flash&mime=none";
+    const Reply reported = Get(report);
+    QCOMPARE(reported.status, 200);
+    QVERIFY(reported.bytes.isEmpty());
 
     const QStringList expected = {
         "GET /game.php?serverid=S12&uid=5",
         "POST /lander/login",
         "GET /lander/wex", // the redirect after the login
         "GET /missing?x=1",
+        "GET " + report, // as sent, still percent-encoded
     };
     const auto lastLines = [&] {
         QFile log(m_dir.filePath("requests.log"));
@@ -502,6 +826,29 @@ void TestDemoPlatform::refusesToStart()
     QCOMPARE(process.exitCode(), exitCode);
     QVERIFY(process.readAllStandardOutput().isEmpty());
     QVERIFY(!process.readAllStandardError().isEmpty());
+}
+
+// Browsers try ::1 first for "localhost".
+void TestDemoPlatform::answersOnIpv6Loopback()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHostIPv6))
+        QSKIP("this machine has no IPv6 loopback");
+    QUrl url = Url("/flash/report?page=ipv6");
+    url.setHost("::1");
+    QCOMPARE(Finish(m_network.get(QNetworkRequest(url))).status, 200);
+}
+
+void TestDemoPlatform::refusesPortTakenOnIpv6Loopback()
+{
+    QTcpServer other;
+    if (!other.listen(QHostAddress::LocalHostIPv6))
+        QSKIP("this machine has no IPv6 loopback");
+    QProcess process;
+    process.start(DEMO_PLATFORM_BINARY, {"--port", QString::number(other.serverPort())});
+    QVERIFY(process.waitForFinished(TimeoutMs));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
 void TestDemoPlatform::stopsCleanlyOnSignal_data()
