@@ -109,19 +109,29 @@
         };
     }
 
+    function afterFrames(count, action) {
+        if (count === 0)
+            action();
+        else
+            requestAnimationFrame(function () { afterFrames(count - 1, action); });
+    }
+
     // Keys reach the game without a click: the page's first movie takes the focus once it
-    // is ready, unless the player is already busy with something else on the page.
+    // plays, unless the player is already busy with something else on the page. The
+    // emulator drops a focus it gets before the movie's first frames have run.
     function focusFirstMovie() {
         if (window !== window.top)
             return;
         document.addEventListener('loadeddata', function onReady(event) {
             document.removeEventListener('loadeddata', onReady, true);
-            var active = document.activeElement;
-            if (active && active !== document.body && active !== document.documentElement)
-                return;
             var player = event.target;
-            var focusable = player.shadowRoot && player.shadowRoot.querySelector('[tabindex]');
-            (focusable || player).focus({preventScroll: true});
+            afterFrames(3, function () {
+                var active = document.activeElement;
+                if (active && active !== document.body && active !== document.documentElement)
+                    return;
+                var focusable = player.shadowRoot && player.shadowRoot.querySelector('[tabindex]');
+                (focusable || player).focus({preventScroll: true});
+            });
         }, true);
     }
 

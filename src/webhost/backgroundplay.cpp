@@ -4,9 +4,21 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+namespace {
+
+// Far outside every screen: the engine maps the holder's window all the same.
+const QPoint kOffScreen(-30000, -30000);
+
+} // namespace
+
 BackgroundPlay::BackgroundPlay(QWebEngineView* view) : m_view(view)
 {
+    // No window manager, taskbar, focus or input for the holder: nobody is to notice it.
+    m_holder.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint |
+                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
+                            Qt::WindowTransparentForInput);
     m_holder.setAttribute(Qt::WA_DontShowOnScreen);
+    m_holder.move(kOffScreen);
     connect(view->page(), &QWebEnginePage::visibleChanged, this,
             &BackgroundPlay::KeepPageVisible);
 }

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -218,6 +219,9 @@ QList<WindowId> VisibleWindows(qint64 pid, const QString& title)
 {
     QList<WindowId> windows = MappedWindows(pid, title);
     windows.removeIf(IsDockedInTray);
+    // A window wholly outside the screen is out of the player's sight.
+    const QRect screen(QPoint(0, 0), ScreenSize());
+    windows.removeIf([&](WindowId window) { return !WindowGeometry(window).intersects(screen); });
     return windows;
 }
 
@@ -324,6 +328,12 @@ Client::~Client()
         m_process.kill();
         m_process.waitForFinished();
     }
+}
+
+QString Client::Log() const
+{
+    QFile log(m_logDir.filePath(QStringLiteral("client.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 WindowId Client::MainWindow(int timeoutMs)

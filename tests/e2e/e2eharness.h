@@ -42,7 +42,7 @@ WindowId TrayIcon(qint64 pid);
 // leaves, the icons after it slide over); an invalid rectangle when it has no icon.
 QRect SettledTrayIcon(qint64 pid);
 // Visible windows of the process, all or those whose title matches the pattern; its tray
-// icon does not count.
+// icon and windows wholly outside the screen do not count.
 QList<WindowId> VisibleWindows(qint64 pid, const QString& title = {});
 // The same, polled until there are count of them or the time is up.
 QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs = 30000);
@@ -90,6 +90,8 @@ public:
     // Its main window, once it is on screen.
     WindowId MainWindow(int timeoutMs = 30000);
     QProcess& Process() { return m_process; }
+    // Everything it has written to its standard output and error so far.
+    QString Log() const;
 
 private:
     QTemporaryDir m_logDir;

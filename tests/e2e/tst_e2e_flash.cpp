@@ -1,93 +1,31 @@
 // The hosted pages play the demo platform's Flash game through the emulator the client
-// injects: on the game page and inside a frame, drawn, animated, answering the mouse, with
-// its Chinese text, saving its shared object, and without a request leaving the machine.
+// injects: on the game page and inside a frame, drawn, animated, answering the keyboard
+// without a click and the mouse, with its Chinese text, saving its shared object, and
+// without a request leaving the machine.
 #include "demoplatform.h"
 #include "e2eharness.h"
+#include "gamestage.h"
 #include "outboundrecorder.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QTest>
 
 namespace {
 
-// The game's own colours (see demo/README.md).
-constexpr QRgb kSky = 0xff12344d;
-constexpr QRgb kMountains = 0xff1c4a66;
-constexpr QRgb kGround = 0xff0a2030;
-constexpr QRgb kTitle = 0xfffbe3a4;
-constexpr QRgb kFirstClickColour = 0xff5fd068;
-constexpr double kStageAspect = 800.0 / 500.0;
+using namespace e2e;
 
 const QPoint kFirstServerCard(279, 105);
 
-// Where the game's scenery is on screen, within area: the stage as the emulator drew it.
-QRect StageOnScreen(const QImage& screen, const QRect& area)
+// Presses an arrow key until the game lights its key lamp: a key pressed while the movie is
+// still starting is lost, as it was with a plug-in.
+bool ArrowKeyReachesTheGame(const QRect& stage)
 {
-    QRect stage;
-    for (int y = area.top(); y <= area.bottom(); y += 2) {
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const QRgb pixel = screen.pixel(x, y);
-            if (pixel == kSky || pixel == kMountains || pixel == kGround)
-                stage |= QRect(x, y, 2, 2);
-        }
-    }
-    return stage;
-}
-
-// Pixels of the colour, give or take the rounding of the emulator's text drawing.
-int CountColour(const QImage& screen, const QRect& area, QRgb colour)
-{
-    constexpr int kTolerance = 2;
-    const auto near = [colour](QRgb pixel) {
-        return std::abs(qRed(pixel) - qRed(colour)) <= kTolerance &&
-               std::abs(qGreen(pixel) - qGreen(colour)) <= kTolerance &&
-               std::abs(qBlue(pixel) - qBlue(colour)) <= kTolerance;
-    };
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += near(screen.pixel(x, y));
-    }
-    return count;
-}
-
-int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
-{
-    int changed = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2) {
-        for (int x = area.left(); x <= area.right(); x += 2)
-            changed += before.pixel(x, y) != after.pixel(x, y);
-    }
-    return changed;
-}
-
-bool ClickAt(const QPoint& point)
-{
-    return e2e::Run(QStringLiteral("xdotool"),
-                    {QStringLiteral("mousemove"), QString::number(point.x()),
-                     QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")})
-        .has_value();
-}
-
-// The client's browser profile, under the test's data folder.
-QString ProfileFolder()
-{
-    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/vesk");
-}
-
-// Whether the profile's local storage has written a key with this name, for any origin.
-bool LocalStorageHolds(const QByteArray& key)
-{
-    QDirIterator files(ProfileFolder() + QStringLiteral("/browser/Local Storage"), QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(key))
-            return true;
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&] {
+            return Xdotool({QStringLiteral("key"), QStringLiteral("Right")}) &&
+                   QTest::qWaitFor([&] { return KeyLampLit(stage); }, 2000);
+        },
+        20000);
 }
 
 } // namespace
@@ -104,8 +42,6 @@ private slots:
 
 private:
     void StartClient(const QString& landingPage);
-    QRect WaitForStage(const QRect& area, int minimumWidth);
-    void ExpectAnimation(const QRect& stage);
 
     std::unique_ptr<OutboundRecorder> m_outbound;
     std::unique_ptr<DemoPlatform> m_demo;
@@ -141,24 +77,6 @@ void tst_E2eFlash::StartClient(const QString& landingPage)
     QVERIFY(m_window != 0);
 }
 
-QRect tst_E2eFlash::WaitForStage(const QRect& area, int minimumWidth)
-{
-    QRect stage;
-    (void)QTest::qWaitFor(
-        [&] {
-            stage = StageOnScreen(e2e::Screenshot(), area);
-            return stage.width() >= minimumWidth;
-        },
-        60000);
-    return stage;
-}
-
-void tst_E2eFlash::ExpectAnimation(const QRect& stage)
-{
-    const QImage first = e2e::Screenshot();
-    QTRY_VERIFY_WITH_TIMEOUT(ChangedPixels(first, e2e::Screenshot(), stage) > 200, 10000);
-}
-
 // The observation below is only worth something if it sees a request that does leave.
 void tst_E2eFlash::requestsLeavingTheMachineAreSeen()
 {
@@ -187,11 +105,15 @@ void tst_E2eFlash::gamePagePlaysTheFlashGame()
     QVERIFY2(stage.width() >= 600, "the game is not on screen");
     QVERIFY2(std::abs(double(stage.width()) / stage.height() - kStageAspect) < 0.03,
              qPrintable(QStringLiteral("stage %1 x %2").arg(stage.width()).arg(stage.height())));
-    ExpectAnimation(stage);
+    QVERIFY(Animates(stage));
 
     // The Chinese title is drawn: the emulator has no Chinese glyphs of its own.
     const QRect titleBand(stage.left(), stage.top(), stage.width(), stage.height() / 5);
     QVERIFY(CountColour(e2e::Screenshot(), titleBand, kTitle) > 200);
+
+    // Keys reach the game without a click into it.
+    QVERIFY(!KeyLampLit(stage));
+    QVERIFY(ArrowKeyReachesTheGame(stage));
 
     // A click recolours the lantern.
     QCOMPARE(CountColour(e2e::Screenshot(), stage, kFirstClickColour), 0);
@@ -212,7 +134,7 @@ void tst_E2eFlash::flashInAFramePlays()
     const QRect stage = WaitForStage(lobbyArea, 300);
     QVERIFY2(stage.width() >= 300, "the framed game is not on screen");
     QVERIFY(lobbyArea.contains(stage));
-    ExpectAnimation(stage);
+    QVERIFY(Animates(stage));
     QCOMPARE(m_demo->CountRequests(QStringLiteral("GET /flash/stage")), 1);
     QCOMPARE(m_outbound->Requests(), QStringList());
 }
