@@ -7,6 +7,7 @@
 // Use a throwaway HOME: the client's profile is written there.
 
 #include "platform/processenvironment.h"
+#include "platform/rendering.h"
 #include "webhost/flashscheme.h"
 #include "webhost/webprofile.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
     platform::PrepareProcessEnvironment();
     RegisterFlashScheme();
     QApplication app(argc, argv);
+    platform::ChooseRendering();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vesk-bench-flashstartup <game page address>\n");
         return 2;

@@ -109,6 +109,11 @@
         };
     }
 
+    // The emulator's players; media elements send the same events.
+    function isMovie(element) {
+        return /^RUFFLE-/.test(element.tagName);
+    }
+
     function afterFrames(count, action) {
         if (count === 0)
             action();
@@ -123,8 +128,10 @@
         if (window !== window.top)
             return;
         document.addEventListener('loadeddata', function onReady(event) {
-            document.removeEventListener('loadeddata', onReady, true);
             var player = event.target;
+            if (!isMovie(player))
+                return;
+            document.removeEventListener('loadeddata', onReady, true);
             afterFrames(3, function () {
                 var active = document.activeElement;
                 if (active && active !== document.body && active !== document.documentElement)
@@ -132,6 +139,16 @@
                 var focusable = player.shadowRoot && player.shadowRoot.querySelector('[tabindex]');
                 (focusable || player).focus({preventScroll: true});
             });
+        }, true);
+    }
+
+    // A movie redraws many times a second. In its own compositing layer only the movie is
+    // drawn again; otherwise the engine, drawing in software, repaints whatever lies under
+    // it (gradients, shadows of the page) with every frame.
+    function layerEveryMovie() {
+        document.addEventListener('loadedmetadata', function (event) {
+            if (isMovie(event.target))
+                event.target.style.setProperty('will-change', 'transform');
         }, true);
     }
 
@@ -159,6 +176,7 @@
     installFlashPlugin();
     routeEmulatorFetches();
     focusFirstMovie();
+    layerEveryMovie();
     var player = window.RufflePlayer = window.RufflePlayer || {};
     player.config = settings.config;
     addLoaderSoon();

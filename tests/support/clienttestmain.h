@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/processenvironment.h"
+#include "platform/rendering.h"
 #include "webhost/flashscheme.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
         platform::PrepareProcessEnvironment();                                                     \
         RegisterFlashScheme();                                                                     \
         QApplication app(argc, argv);                                                              \
+        platform::ChooseRendering();                                                               \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

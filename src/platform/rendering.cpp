@@ -1,0 +1,53 @@
+#include "platform/rendering.h"
+
+#include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+
+Q_LOGGING_CATEGORY(lcRendering, "vesk.platform")
+
+namespace platform {
+
+namespace {
+
+// The renderer's name; empty when there is no OpenGL at all.
+QString OpenGlRenderer()
+{
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface))
+        return {};
+    const auto* name = context.functions()->glGetString(GL_RENDERER);
+    const QString renderer = name ? QString::fromLatin1(reinterpret_cast<const char*>(name)) : QString();
+    context.doneCurrent();
+    return renderer;
+}
+
+} // namespace
+
+bool IsSoftwareRenderer(const QString& renderer)
+{
+    static const QStringList kSoftware = {
+        QStringLiteral("llvmpipe"), QStringLiteral("softpipe"), QStringLiteral("swrast"),
+        QStringLiteral("Software Rasterizer"), QStringLiteral("SwiftShader")};
+    return std::any_of(kSoftware.begin(), kSoftware.end(), [&](const QString& name) {
+        return renderer.contains(name, Qt::CaseInsensitive);
+    });
+}
+
+void ChooseRendering()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        return;
+    const QString renderer = OpenGlRenderer();
+    if (!renderer.isEmpty() && !IsSoftwareRenderer(renderer))
+        return;
+    qCInfo(lcRendering, "OpenGL renderer \"%s\" runs on the processor: web views draw in software",
+           qPrintable(renderer));
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+} // namespace platform
