@@ -1,7 +1,9 @@
 #include "demoplatform.h"
 #include "e2eharness.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +46,25 @@ int WhitePixels(const QImage& image, const QRect& area)
             white += image.pixel(x, y) == 0xffffffffu;
     }
     return white;
+}
+
+// Registers the program as the test desktop's handler of web addresses.
+bool MakeDefaultBrowser(const QString& program)
+{
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QFile entry(applications + QStringLiteral("/vesk-test-browser.desktop"));
+    QFile defaults(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
+    if (!QDir().mkpath(applications) || !QDir().mkpath(QFileInfo(defaults).path()) ||
+        !entry.open(QIODevice::WriteOnly) || !defaults.open(QIODevice::WriteOnly))
+        return false;
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Test browser\n"
+                               "Exec=%1 %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+                    .arg(program)
+                    .toUtf8());
+    defaults.write("[Default Applications]\n"
+                   "x-scheme-handler/http=vesk-test-browser.desktop\n"
+                   "x-scheme-handler/https=vesk-test-browser.desktop\n");
+    return true;
 }
 
 } // namespace
@@ -93,7 +114,8 @@ void tst_E2eGame::cleanup()
 
 void tst_E2eGame::StartClient()
 {
-    // The desktop's opener hands web addresses to $BROWSER: a script that writes them down.
+    // The desktop's opener hands web addresses to the default handler of their scheme, else to
+    // $BROWSER: both are a script that writes them down, whatever browser the machine has.
     const QString opener = m_dir->filePath(QStringLiteral("browser.sh"));
     QFile script(opener);
     QVERIFY(script.open(QIODevice::WriteOnly));
@@ -102,6 +124,7 @@ void tst_E2eGame::StartClient()
                      .toUtf8());
     script.close();
     QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(MakeDefaultBrowser(opener));
 
     m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment() +
                                              QStringList{QStringLiteral("BROWSER=") + opener});
