@@ -6,6 +6,8 @@
 //   build/bench/vesk-bench-flashstartup http://127.0.0.1:18650/game.php?serverid=S12
 // Use a throwaway HOME: the client's profile is written there.
 
+#include "processes.h"
+
 #include "platform/processenvironment.h"
 #include "platform/rendering.h"
 #include "webhost/flashscheme.h"
@@ -45,51 +47,6 @@ bool ShowsTheGame(const QImage& image)
         }
     }
     return false;
-}
-
-QList<qint64> ProcessTree(qint64 root)
-{
-    QList<qint64> tree = {root};
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (qsizetype i = 0; i < tree.size(); ++i) {
-        for (const QString& entry : entries) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            // The parent is the second field after the parenthesised command name.
-            const QByteArray fields = stat.readAll();
-            const QList<QByteArray> rest = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
-            if (rest.value(1).toLongLong() == tree[i])
-                tree << entry.toLongLong();
-        }
-    }
-    return tree;
-}
-
-qint64 ProportionalSetKiB(qint64 pid)
-{
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-// The browser engine's name for what a process does ("renderer", "utility"), from its
-// command line; the client itself has none.
-QByteArray ProcessKind(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return "gone";
-    for (const QByteArray& argument : file.readAll().split('\0')) {
-        if (argument.startsWith("--type="))
-            return argument.mid(7);
-    }
-    return "client";
 }
 
 void ReportMemory()
