@@ -1,6 +1,6 @@
 #include "app/veskapp.h"
 
-#include "app/texttable.h"
+#include "base/texttable.h"
 #include "mainwnd/veskdlg.h"
 
 CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)

@@ -1,6 +1,6 @@
 #include "cleaner/cacheremoval.h"
 
-#include "app/addresssettings.h"
+#include "base/addresssettings.h"
 #include "cleaner/flashsaves.h"
 #include "cleaner/removalwalks.h"
 #include "platform/folders.h"

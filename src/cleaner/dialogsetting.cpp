@@ -1,6 +1,6 @@
 #include "cleaner/dialogsetting.h"
 
-#include "app/texttable.h"
+#include "base/texttable.h"
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanerwindowflags.h"
 #include "cleaner/dialogstatus.h"

@@ -1,6 +1,6 @@
 #include "cleaner/dialogstatus.h"
 
-#include "app/texttable.h"
+#include "base/texttable.h"
 #include "cleaner/cleanerwindowflags.h"
 #include "ui_dialogstatus.h"
 

@@ -1,7 +1,7 @@
 #include "mainwnd/dialogselect.h"
 
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "platform/windowmessage.h"
 #include "ui_dialogselect.h"
 

@@ -1,8 +1,8 @@
 #include "mainwnd/veskdlg.h"
 
-#include "app/addresssettings.h"
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/addresssettings.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "mainwnd/startuprules.h"
 #include "platform/shell.h"
 #include "platform/windowmessage.h"

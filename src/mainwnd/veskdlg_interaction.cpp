@@ -1,7 +1,7 @@
 #include "mainwnd/veskdlg.h"
 
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "mainwnd/framerules.h"
 #include "mainwnd/startuprules.h"
 

@@ -1,7 +1,7 @@
 #include "mainwnd/veskdlg.h"
 
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"

@@ -1,6 +1,6 @@
 #include "mainwnd/veskdlg.h"
 
-#include "app/texttable.h"
+#include "base/texttable.h"
 #include "mainwnd/framepainting.h"
 #include "skin/memdc.h"
 

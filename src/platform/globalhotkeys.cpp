@@ -1,6 +1,6 @@
 #include "platform/globalhotkeys.h"
 
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 #include "platform/windowmessage.h"
 
 #include <QCoreApplication>

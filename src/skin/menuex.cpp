@@ -1,5 +1,7 @@
 #include "skin/menuex.h"
 
+#include "skin/menuexstyle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -57,6 +59,7 @@ bool CMenuEx::LoadFromHandle(std::unique_ptr<QMenu> source)
         DestroyContents();
     m_hMenu = std::make_unique<PlatformMenu>();
     m_hMenu->SetOwner(this);
+    m_hMenu->setStyle(MenuExStyle::Instance());
     return CopyItems(source.get());
 }
 
@@ -200,6 +203,12 @@ CMenuEx* CMenuEx::FindMenuHolding(unsigned id)
         }
     }
     return nullptr;
+}
+
+void CMenuEx::MeasureOwnerDrawnItem(MEASUREITEMSTRUCT* request)
+{
+    CMenuEx* holder = FindMenuHolding(request->itemID);
+    (holder ? holder : this)->MeasureItem(request);
 }
 
 void CMenuEx::MeasureItem(MEASUREITEMSTRUCT* request)

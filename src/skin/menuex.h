@@ -19,27 +19,6 @@ inline constexpr unsigned ID_CMD_HIDE_RESTORE = 32772;
 inline constexpr unsigned ID_CMD_EXIT = 32773;
 inline constexpr unsigned ID_CMD_CLEAR_CACHE = 32774;
 
-// The measure and draw requests that a menu gets for its owner-drawn items.
-inline constexpr unsigned ODT_MENU = 1;
-inline constexpr unsigned ODS_SELECTED = 0x1;
-inline constexpr unsigned ODS_DEFAULT = 0x20;
-
-struct MEASUREITEMSTRUCT {
-    unsigned CtlType = ODT_MENU;
-    unsigned itemID = 0;
-    int itemWidth = 0;
-    int itemHeight = 0;
-};
-
-struct DRAWITEMSTRUCT {
-    unsigned CtlType = ODT_MENU;
-    unsigned itemID = 0;
-    unsigned itemState = 0;
-    const QMenu* hwndItem = nullptr;
-    QPainter* hDC = nullptr;
-    QRect rcItem;
-};
-
 class CMenuEx;
 
 // One item of a CMenuEx: its text and the size measured when it was built.
@@ -55,7 +34,7 @@ struct tagMENUITEM {
 // A menu whose items it measures and draws itself, in a flat light style. It keeps one record
 // per item beside the platform menu, in position order; an item that opens a sub-menu owns a
 // further CMenuEx, so a loaded menu is a tree.
-class CMenuEx {
+class CMenuEx : public OwnerDrawing {
 public:
     CMenuEx();
     virtual ~CMenuEx();
@@ -94,6 +73,11 @@ public:
     // item or dismisses it; the chosen command id, 0 when dismissed. The menu closes when
     // owner goes away meanwhile.
     unsigned TrackPopupMenu(int x, int y, QWidget* owner);
+
+    // What its platform menus' style asks of it.
+    void MeasureOwnerDrawnItem(MEASUREITEMSTRUCT* request) override;
+    void DrawOwnerDrawnItem(DRAWITEMSTRUCT* request) override { DrawItem(request); }
+    QColor PanelColour() const override { return m_crBackground; }
 
     bool m_bPopupMode = false;
     int m_nSeparatorHeight = 10;

@@ -1,6 +1,6 @@
 #include "skin/menuexstyle.h"
 
-#include "skin/menuex.h"
+#include "skin/menuhandle.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,7 +15,7 @@ const QColor kMenuBorder(172, 168, 153);
 // The owner-drawn item that the menu is styling now, with the menu object it belongs to.
 struct StyledItem {
     const PlatformMenu* menu = nullptr;
-    CMenuEx* owner = nullptr;
+    OwnerDrawing* owner = nullptr;
     const QAction* action = nullptr;
 };
 
@@ -31,7 +31,7 @@ StyledItem OwnerDrawnItem(const QWidget* widget)
 QColor PanelColour(const QWidget* widget, const QStyleOption* option)
 {
     const auto* menu = dynamic_cast<const PlatformMenu*>(widget);
-    return menu && menu->Owner() ? menu->Owner()->m_crBackground
+    return menu && menu->Owner() ? menu->Owner()->PanelColour()
                                  : option->palette.color(QPalette::Base);
 }
 
@@ -55,8 +55,7 @@ QSize MenuExStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     MEASUREITEMSTRUCT request;
     request.itemID = menuhandle::ItemId(item.action);
-    CMenuEx* holder = item.owner->FindMenuHolding(request.itemID);
-    (holder ? holder : item.owner)->MeasureItem(&request);
+    item.owner->MeasureOwnerDrawnItem(&request);
     // A menu stretches every item to its widest one, but leaves out an item without width;
     // a separator measures 0 wide and must still take its height.
     return {std::max(request.itemWidth, 1), request.itemHeight};
@@ -83,7 +82,7 @@ void MenuExStyle::drawControl(ControlElement element, const QStyleOption* option
     request.hwndItem = item.menu;
     request.hDC = painter;
     request.rcItem = option->rect;
-    item.owner->DrawItem(&request);
+    item.owner->DrawOwnerDrawnItem(&request);
 }
 
 void MenuExStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

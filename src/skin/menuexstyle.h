@@ -2,9 +2,9 @@
 
 #include <QProxyStyle>
 
-// The style of every platform menu: an owner-drawn item is measured and drawn by the
-// CMenuEx that the menu belongs to; the rest of the menu is a flat panel in that menu's
-// background colour with a thin grey border. Everything else goes to the application style.
+// The style a CMenuEx gives its platform menus: an owner-drawn item is measured and drawn by
+// what the menu belongs to (its OwnerDrawing); the rest of the menu is a flat panel in that
+// menu's panel colour with a thin grey border. Everything else goes to the application style.
 class MenuExStyle : public QProxyStyle {
 public:
     // One instance for the whole application; it lives as long as the application object.

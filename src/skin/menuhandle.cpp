@@ -1,7 +1,5 @@
 #include "skin/menuhandle.h"
 
-#include "skin/menuexstyle.h"
-
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,11 +75,6 @@ bool AppendResourceItems(QMenu* top, QMenu* menu, const QJsonArray& items)
 }
 
 } // namespace
-
-PlatformMenu::PlatformMenu()
-{
-    setStyle(MenuExStyle::Instance());
-}
 
 void PlatformMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const
 {

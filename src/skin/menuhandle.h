@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QMenu>
+#include <QRect>
 
 #include <cstdint>
 #include <memory>
-
-class CMenuEx;
 
 // Item flags, with the values that the menu records and the menu resources use.
 inline constexpr unsigned MF_STRING = 0x0;
@@ -19,15 +19,47 @@ inline constexpr unsigned MF_SEPARATOR = 0x800;
 // The command id that an item opening a sub-menu reports.
 inline constexpr unsigned kSubMenuItemId = 0xFFFFFFFFu;
 
+// The measure and draw requests that a menu gets for its owner-drawn items.
+inline constexpr unsigned ODT_MENU = 1;
+inline constexpr unsigned ODS_SELECTED = 0x1;
+inline constexpr unsigned ODS_DEFAULT = 0x20;
+
+struct MEASUREITEMSTRUCT {
+    unsigned CtlType = ODT_MENU;
+    unsigned itemID = 0;
+    int itemWidth = 0;
+    int itemHeight = 0;
+};
+
+struct DRAWITEMSTRUCT {
+    unsigned CtlType = ODT_MENU;
+    unsigned itemID = 0;
+    unsigned itemState = 0;
+    const QMenu* hwndItem = nullptr;
+    QPainter* hDC = nullptr;
+    QRect rcItem;
+};
+
+// What measures and draws a platform menu's owner-drawn items and fills its panel: the menu
+// object the platform menu belongs to.
+class OwnerDrawing {
+public:
+    // Measures the item with the request's id, in whichever menu of the tree holds it.
+    virtual void MeasureOwnerDrawnItem(MEASUREITEMSTRUCT* request) = 0;
+    virtual void DrawOwnerDrawnItem(DRAWITEMSTRUCT* request) = 0;
+    virtual QColor PanelColour() const = 0;
+
+protected:
+    ~OwnerDrawing() = default;
+};
+
 // The platform menu under a CMenuEx: a QMenu whose items carry a command id and an
-// owner-drawn flag. It knows the CMenuEx it belongs to, so that the menu style can hand that
-// object the measure and draw requests of its owner-drawn items.
+// owner-drawn flag. It knows what draws it, so that the menu style can hand that object the
+// measure and draw requests of its owner-drawn items.
 class PlatformMenu : public QMenu {
 public:
-    PlatformMenu();
-
-    CMenuEx* Owner() const { return m_owner; }
-    void SetOwner(CMenuEx* owner) { m_owner = owner; }
+    OwnerDrawing* Owner() const { return m_owner; }
+    void SetOwner(OwnerDrawing* owner) { m_owner = owner; }
     // The item whose style option was built last: QMenu builds one right before each measure
     // and each draw, and the style's requests do not name the item themselves.
     const QAction* StyledAction() const { return m_styledAction; }
@@ -36,7 +68,7 @@ protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
 private:
-    CMenuEx* m_owner = nullptr;
+    OwnerDrawing* m_owner = nullptr;
     mutable const QAction* m_styledAction = nullptr;
 };
 

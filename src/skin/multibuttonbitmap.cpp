@@ -1,6 +1,6 @@
 #include "skin/multibuttonbitmap.h"
 
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 #include "platform/windowmessage.h"
 #include "skin/blit.h"
 #include "skin/skinbitmap.h"

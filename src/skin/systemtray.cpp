@@ -1,6 +1,6 @@
 #include "skin/systemtray.h"
 
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 #include "platform/windowmessage.h"
 #include "skin/menuex.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 
 #include <QIcon>
 #include <QObject>

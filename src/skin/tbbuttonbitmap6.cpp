@@ -1,6 +1,6 @@
 #include "skin/tbbuttonbitmap6.h"
 
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 #include "platform/windowmessage.h"
 #include "skin/skinimage.h"
 

@@ -1,8 +1,8 @@
 #include "webhost/dialogweb.h"
 
-#include "app/addresssettings.h"
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/addresssettings.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "platform/windowmessage.h"
 #include "webhost/navigationrules.h"
 #include "webhost/webbrowser2.h"

@@ -1,6 +1,6 @@
 #include "webhost/navigationrules.h"
 
-#include "app/texttable.h"
+#include "base/texttable.h"
 
 bool IsGamePageAddress(const QString& address)
 {

@@ -1,4 +1,4 @@
-#include "app/addresssettings.h"
+#include "base/addresssettings.h"
 #include "bytetree.h"
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanuprun.h"

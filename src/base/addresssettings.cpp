@@ -1,4 +1,4 @@
-#include "app/addresssettings.h"
+#include "base/addresssettings.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Private messages to the main window and the command codes of WM_CLIENT_COMMAND.
-// The values are kept from the original client so that every sender and handler agrees.
+// Private messages to the main window and the command codes of WM_CLIENT_COMMAND: the one
+// protocol every layer posts in, so every sender and handler agrees on the values.
 constexpr unsigned WM_USER = 0x400;
 constexpr unsigned WM_HOTKEY = 0x0312;
 constexpr unsigned WM_CAPTIONBUTTON_NOTIFY = WM_USER + 101;
