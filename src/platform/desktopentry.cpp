@@ -1,5 +1,7 @@
 #include "platform/desktopentry.h"
 
+#include "platform/platformlog.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -75,16 +77,21 @@ bool CreateDesktopShortcut(const QString& target, const QString& linkPath, const
                            const QString& iconPath)
 {
     QSaveFile file(linkPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    file.open(QIODevice::WriteOnly);
     file.write(DesktopEntryText(name, target, iconPath).toUtf8());
-    if (!file.commit())
+    if (!file.commit()) {
+        qCWarning(lcPlatform, "Desktop shortcut %s not written: %s", qPrintable(linkPath),
+                  qPrintable(file.errorString()));
         return false;
+    }
     // Desktops only launch entries on the desktop that are marked executable.
-    return QFile::setPermissions(linkPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                               QFileDevice::ExeOther);
+    const bool executable = QFile::setPermissions(
+        linkPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther);
+    if (!executable)
+        qCWarning(lcPlatform, "Desktop shortcut %s not marked executable", qPrintable(linkPath));
+    return executable;
 }
 
 } // namespace platform

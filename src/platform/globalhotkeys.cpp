@@ -1,5 +1,7 @@
 #include "platform/globalhotkeys.h"
 
+#include "platform/platformlog.h"
+
 #include "base/clientmessages.h"
 #include "platform/windowmessage.h"
 
@@ -61,10 +63,18 @@ bool GlobalHotkeys::Register(int id, std::uint32_t keysym)
     if (m_connection == nullptr)
         return false;
     const std::uint8_t keycode = KeycodeFor(m_connection, keysym);
-    if (keycode == 0 || FindByKeycode(keycode) != nullptr)
+    if (keycode == 0 || FindByKeycode(keycode) != nullptr) {
+        qCWarning(lcPlatform, "System-wide key 0x%x not registered: %s", unsigned(keysym),
+                  keycode == 0 ? "no key of the keyboard produces it" : "already registered");
         return false;
-    if (!GrabAllLockStates(keycode))
+    }
+    if (!GrabAllLockStates(keycode)) {
+        qCWarning(lcPlatform,
+                  "System-wide key 0x%x not registered: the X server refused the grab "
+                  "(another program holds it)",
+                  unsigned(keysym));
         return false;
+    }
     m_grabs.push_back({id, keycode});
     return true;
 }

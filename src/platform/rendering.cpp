@@ -1,12 +1,11 @@
 #include "platform/rendering.h"
 
-#include <QLoggingCategory>
+#include "platform/platformlog.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
-
-Q_LOGGING_CATEGORY(lcRendering, "vesk.platform")
 
 namespace platform {
 
@@ -45,7 +44,7 @@ void ChooseRendering()
     const QString renderer = OpenGlRenderer();
     if (!renderer.isEmpty() && !IsSoftwareRenderer(renderer))
         return;
-    qCInfo(lcRendering, "OpenGL renderer \"%s\" runs on the processor: web views draw in software",
+    qCInfo(lcPlatform, "OpenGL renderer \"%s\" runs on the processor: web views draw in software",
            qPrintable(renderer));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }

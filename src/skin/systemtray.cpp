@@ -3,6 +3,7 @@
 #include "base/clientmessages.h"
 #include "platform/windowmessage.h"
 #include "skin/menuex.h"
+#include "skin/skinlog.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -81,8 +82,11 @@ bool CSystemTray::AddToTray(QObject* parent, unsigned callbackMessage, const QSt
 
     // Without a notification area the program simply runs without its icon.
     m_bIconAdded = QSystemTrayIcon::isSystemTrayAvailable();
-    if (!m_bIconAdded)
+    if (!m_bIconAdded) {
+        qCWarning(lcSkin, "The desktop has no notification area: the client runs without its "
+                          "tray icon");
         return false;
+    }
     m_icon = std::make_unique<QSystemTrayIcon>(m_nid.hIcon);
     m_icon->setToolTip(m_nid.szTip);
     connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTray::OnActivated);

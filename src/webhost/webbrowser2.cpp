@@ -1,6 +1,7 @@
 #include "webhost/webbrowser2.h"
 
 #include "webhost/hostpage.h"
+#include "webhost/webhostlog.h"
 #include "webhost/webprofile.h"
 
 #include <QPointer>
@@ -74,13 +75,18 @@ void CWebBrowser2::CallScriptFunction(const QString& name,
     // Whichever comes first, the page's answer or the bound, finishes the call.
     auto finish = std::make_shared<std::function<void(const PageScriptResult&)>>(std::move(done));
     auto deliver = [finish](const PageScriptResult& result) {
-        if (*finish) {
-            auto callback = std::move(*finish);
-            *finish = nullptr;
-            callback(result);
-        }
+        if (!*finish)
+            return false;
+        auto callback = std::move(*finish);
+        *finish = nullptr;
+        callback(result);
+        return true;
     };
-    QTimer::singleShot(kScriptAnswerBoundMs, this, [deliver] { deliver({}); });
+    QTimer::singleShot(kScriptAnswerBoundMs, this, [deliver, name] {
+        if (deliver({}))
+            qCWarning(lcWebHost, "The page's %s() did not answer within %d ms",
+                      qPrintable(name), kScriptAnswerBoundMs);
+    });
     QPointer<CWebBrowser2> guard(this);
     m_page->runJavaScript(PageFunctionCallScript(name), [guard, deliver](const QVariant& value) {
         if (guard)
