@@ -2,6 +2,7 @@
 
 #include "base/texttable.h"
 #include "mainwnd/veskdlg.h"
+#include "webhost/webprofile.h"
 
 CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -13,7 +14,8 @@ CVeskApp::~CVeskApp() = default;
 bool CVeskApp::InitInstance()
 {
     FillTextTable();
-    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell);
+    m_pProfile = MakeClientWebProfile(this);
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, m_pProfile);
     return m_pMainDlg->Create();
 }
 

@@ -7,9 +7,10 @@
 #include <memory>
 
 class CVeskDlg;
+class QWebEngineProfile;
 
-// The application object: fills the texts, creates the main window, and destroys it at
-// the end of the event loop.
+// The application object: fills the texts, makes the browser profile and the main window,
+// and destroys the window at the end of the event loop.
 class CVeskApp : public QApplication {
     Q_OBJECT
 
@@ -23,5 +24,7 @@ public:
 
 private:
     platform::SystemShell m_shell;
+    // The browser profile every page and clean-up of the client uses.
+    QWebEngineProfile* m_pProfile = nullptr;
     std::unique_ptr<CVeskDlg> m_pMainDlg;
 };

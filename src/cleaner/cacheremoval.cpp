@@ -4,7 +4,6 @@
 #include "cleaner/flashsaves.h"
 #include "cleaner/removalwalks.h"
 #include "platform/folders.h"
-#include "webhost/webprofile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +20,8 @@ bool IsSameOrBelow(const QString& path, const QString& folder)
 
 } // namespace
 
-CleanupSteps CleanBrowserCache()
+CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile)
 {
-    QWebEngineProfile* profile = ClientWebProfile();
     // Emptying the folder is what drops the cached pages: an entry file that vanishes is a
     // cache miss to the engine, and it makes its cache folders afresh when it next stores
     // something. The engine's own clearHttpCache() is not used: it resets the profile's
@@ -38,7 +36,7 @@ CleanupSteps CleanBrowserCache()
     return {{CleanupStep::RunsOn::WorkerThread, [folder] { EmptyFolder(folder); }}};
 }
 
-CleanupSteps CleanFlashData()
+CleanupSteps CleanFlashData(QWebEngineProfile* profile)
 {
     const QByteArray folder = QFile::encodeName(platform::FlashDataFolder());
     const QString host = ResourceHost();
@@ -48,5 +46,5 @@ CleanupSteps CleanFlashData()
                                           QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     return {
         {CleanupStep::RunsOn::WorkerThread, [folder, host] { DeleteHostFolders(folder, host); }},
-        RemoveFlashSaves(gameOrigin, host)};
+        RemoveFlashSaves(profile, gameOrigin, host)};
 }

@@ -114,9 +114,9 @@ void CDialogSetting::StartCleanup()
     m_waitDialogDeadline.stop();
     CleanupSteps steps;
     if (m_bCleanBrowser)
-        Append(steps, CleanBrowserCache());
+        Append(steps, CleanBrowserCache(m_pProfile));
     if (m_bCleanFlash)
-        Append(steps, CleanFlashData());
+        Append(steps, CleanFlashData(m_pProfile));
     m_cleanup.Start(std::move(steps));
 }
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QWebEngineProfile;
+
 namespace Ui {
 class CDialogSetting;
 }
@@ -33,6 +35,9 @@ public:
     // Hides the window and frees it with its wait dialog; the next Create makes both afresh.
     void DestroyWindow();
     bool HasWindow() const { return m_bHasWindow; }
+
+    // The browser profile whose cache and Flash saves a clean-up removes. Set before a start.
+    QWebEngineProfile* m_pProfile = nullptr;
 
     // The start button, or Enter: cleans when the word is "YES" in any letter case, and
     // stays open either way.

@@ -1,7 +1,6 @@
 #include "cleaner/flashsaves.h"
 
 #include "cleaner/removalwalks.h"
-#include "webhost/webprofile.h"
 
 #include <QJsonDocument>
 #include <QTimer>
@@ -28,13 +27,14 @@ const char* const kRemovalScript = R"((function (host) {
     return removed;
 })(%1[0]))";
 
-void StartRemoval(const QUrl& pageOrigin, const QString& host, CleanupStep::Done done)
+void StartRemoval(QWebEngineProfile* profile, const QUrl& pageOrigin, const QString& host,
+                  CleanupStep::Done done)
 {
     if (host.isEmpty() || !pageOrigin.isValid()) {
         done();
         return;
     }
-    auto* page = new QWebEnginePage(ClientWebProfile());
+    auto* page = new QWebEnginePage(profile);
     auto finished = std::make_shared<bool>(false);
     const auto finish = [page, finished, done] {
         if (std::exchange(*finished, true))
@@ -68,9 +68,10 @@ void StartRemoval(const QUrl& pageOrigin, const QString& host, CleanupStep::Done
 
 } // namespace
 
-CleanupStep RemoveFlashSaves(const QUrl& pageOrigin, const QString& host)
+CleanupStep RemoveFlashSaves(QWebEngineProfile* profile, const QUrl& pageOrigin,
+                             const QString& host)
 {
-    return {CleanupStep::RunsOn::UiThread, {}, [pageOrigin, host](CleanupStep::Done done) {
-                StartRemoval(pageOrigin, host, std::move(done));
+    return {CleanupStep::RunsOn::UiThread, {}, [profile, pageOrigin, host](CleanupStep::Done done) {
+                StartRemoval(profile, pageOrigin, host, std::move(done));
             }};
 }

@@ -9,4 +9,5 @@
 // the movie, one key each: "<movie's host>/<movie's path>/<name>". This step removes, from the
 // local storage of the page origin, the keys whose host part contains host in any letter case,
 // through a hidden page of the client's profile given that origin. Other keys stay.
-CleanupStep RemoveFlashSaves(const QUrl& pageOrigin, const QString& host);
+CleanupStep RemoveFlashSaves(QWebEngineProfile* profile, const QUrl& pageOrigin,
+                             const QString& host);

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class QWebEngineProfile;
+
 class CMenuEx;
 class QMessageBox;
 
@@ -34,7 +36,8 @@ class CVeskDlg : public QWidget {
 public:
     static constexpr int IDD = 102;
 
-    explicit CVeskDlg(platform::Shell& shell, QWidget* parent = nullptr);
+    // Its pages live in profile, which must outlive the window.
+    CVeskDlg(platform::Shell& shell, QWebEngineProfile* profile, QWidget* parent = nullptr);
     ~CVeskDlg() override;
 
     // Creates the window and runs its set-up; true when the window exists.
@@ -134,6 +137,7 @@ private:
     QFont m_font;
     CSystemTray m_tray;
 
+    QWebEngineProfile* m_pProfile;
     platform::Shell& m_shell;
     platform::LayeredWindow m_layered;
     std::unique_ptr<platform::GlobalHotkeys> m_hotkeys;

@@ -33,9 +33,11 @@ QString WriteLauncherIcon(const QIcon& icon)
 
 } // namespace
 
-CVeskDlg::CVeskDlg(platform::Shell& shell, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(LoadAppIcon()), m_shell(shell)
+CVeskDlg::CVeskDlg(platform::Shell& shell, QWebEngineProfile* profile, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(LoadAppIcon()),
+      m_pProfile(profile), m_shell(shell)
 {
+    m_dlgCleaner.m_pProfile = profile;
     // The frame covers every pixel itself; no background may flash before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -63,6 +65,7 @@ bool CVeskDlg::OnInitDialog()
     // The browser host asks for the landing page itself once its blank start page is in
     // (CMD_OPEN_LANDING); asking here as well would load the landing page twice.
     m_dlgWeb.m_pOwner = this;
+    m_dlgWeb.m_pProfile = m_pProfile;
     m_dlgWeb.Create(this);
 
     m_layered.MakeLayered(this, kKeyColour, 100);

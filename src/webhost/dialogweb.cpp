@@ -23,7 +23,7 @@ bool CDialogWeb::Create(QWidget* parent)
 
 bool CDialogWeb::OnInitDialog()
 {
-    m_browser = std::make_unique<CWebBrowser2>(this);
+    m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile);
     m_backgroundPlay = std::make_unique<BackgroundPlay>(m_browser->View());
     m_bStarting = true;
     setWindowTitle(TextAppTitle);

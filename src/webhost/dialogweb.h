@@ -12,6 +12,7 @@
 #include <memory>
 
 class CWebBrowser2;
+class QWebEngineProfile;
 
 // The child window that hosts the browser: it reports the game page and its server to the
 // main window, keeps the recharge address current, and calls the page's script.
@@ -44,6 +45,8 @@ public:
 
     // The main window: every report goes there. Set before Create.
     QPointer<QWidget> m_pOwner;
+    // The browser profile its pages live in. Set before Create.
+    QWebEngineProfile* m_pProfile = nullptr;
     CWebUIController m_uiController;
 
 public slots:

@@ -2,7 +2,6 @@
 
 #include "webhost/hostpage.h"
 #include "webhost/webhostlog.h"
-#include "webhost/webprofile.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -10,9 +9,8 @@
 
 #include <memory>
 
-CWebBrowser2::CWebBrowser2(QWidget* parent)
-    : QObject(parent), m_view(new QWebEngineView(parent)),
-      m_page(new HostPage(ClientWebProfile(), m_view))
+CWebBrowser2::CWebBrowser2(QWidget* parent, QWebEngineProfile* profile)
+    : QObject(parent), m_view(new QWebEngineView(parent)), m_page(new HostPage(profile, m_view))
 {
     m_view->setPage(m_page);
     ConnectPageEvents();

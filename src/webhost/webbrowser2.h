@@ -10,6 +10,7 @@
 #include <functional>
 
 class HostPage;
+class QWebEngineProfile;
 class QWidget;
 
 // The hosted browser: a web view with the operations the browser host uses, raising its
@@ -18,8 +19,8 @@ class CWebBrowser2 : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the view as a child of parent.
-    explicit CWebBrowser2(QWidget* parent);
+    // Creates the view as a child of parent, its page in profile.
+    CWebBrowser2(QWidget* parent, QWebEngineProfile* profile);
     ~CWebBrowser2() override;
 
     QWebEngineView* View() const { return m_view; }

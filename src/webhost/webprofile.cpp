@@ -2,23 +2,19 @@
 
 #include "webhost/flashcontent.h"
 
-#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 
-QWebEngineProfile* ClientWebProfile()
+QWebEngineProfile* MakeClientWebProfile(QObject* parent)
 {
-    static QWebEngineProfile* profile = [] {
-        auto* created = new QWebEngineProfile(QStringLiteral("vesk"), QCoreApplication::instance());
-        created->setPersistentStoragePath(
-            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-            QStringLiteral("/browser"));
-        created->setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                              QStringLiteral("/browser"));
-        created->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        created->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        EnableFlashContent(created);
-        return created;
-    }();
+    auto* profile = new QWebEngineProfile(QStringLiteral("vesk"), parent);
+    profile->setPersistentStoragePath(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+        QStringLiteral("/browser"));
+    profile->setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                          QStringLiteral("/browser"));
+    profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    EnableFlashContent(profile);
     return profile;
 }

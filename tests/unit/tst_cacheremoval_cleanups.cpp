@@ -34,12 +34,14 @@ private:
     // Runs steps as the cleaner does and waits for the end.
     static bool RunToTheEnd(CleanupSteps steps);
     // Runs script in an empty page of origin in the client's profile; what it returns.
-    static QVariant RunInOrigin(const QUrl& origin, const QString& script);
+    QVariant RunInOrigin(const QUrl& origin, const QString& script);
+
+    QWebEngineProfile* m_profile = nullptr;
 };
 
 QVariant tst_CacheRemovalCleanups::RunInOrigin(const QUrl& origin, const QString& script)
 {
-    QWebEnginePage page(ClientWebProfile());
+    QWebEnginePage page(m_profile);
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
     page.setHtml(QString(), origin);
     if (!loaded.wait(10000))
@@ -57,6 +59,7 @@ QVariant tst_CacheRemovalCleanups::RunInOrigin(const QUrl& origin, const QString
 void tst_CacheRemovalCleanups::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=true"));
+    m_profile = MakeClientWebProfile(this);
 }
 
 bool tst_CacheRemovalCleanups::RunToTheEnd(CleanupSteps steps)
@@ -116,7 +119,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
     const auto removeData =
         qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
 
-    QVERIFY(RunToTheEnd(CleanFlashData()));
+    QVERIFY(RunToTheEnd(CleanFlashData(m_profile)));
 
     QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
     QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
@@ -131,7 +134,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
     QDir(macromedia).removeRecursively();
     const RemovalLog log;
 
-    QVERIFY(RunToTheEnd(CleanFlashData()));
+    QVERIFY(RunToTheEnd(CleanFlashData(m_profile)));
 
     QVERIFY(!QFileInfo::exists(macromedia));
     QVERIFY(RemovalLog::Paths().isEmpty());
@@ -139,7 +142,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
 
 void tst_CacheRemovalCleanups::cleanBrowserCacheEmptiesTheCacheFolderAndKeepsTheLogin()
 {
-    QWebEngineProfile* profile = ClientWebProfile();
+    QWebEngineProfile* profile = m_profile;
     QVERIFY(!profile->cachePath().isEmpty());
     ByteTree cache(QFile::encodeName(profile->cachePath()));
     cache.File("Cache/Cache_Data/9c3e_0");
@@ -150,7 +153,7 @@ void tst_CacheRemovalCleanups::cleanBrowserCacheEmptiesTheCacheFolderAndKeepsThe
     QVERIFY(cache.Ok() && storage.Ok());
     const auto removeMarker = qScopeGuard([&] { QFile::remove(storage.Made().last()); });
 
-    QVERIFY(RunToTheEnd(CleanBrowserCache()));
+    QVERIFY(RunToTheEnd(CleanBrowserCache(m_profile)));
 
     QVERIFY(ByteTree::Exists(cache.Root()));
     for (const char* entry : {"Cache/Cache_Data/9c3e_0", "Cache/Cache_Data/4f2a_0", "Code Cache"})
@@ -172,7 +175,7 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     const QString keys = QStringLiteral("Object.keys(localStorage).sort()");
     const RemovalLog log;
 
-    QVERIFY(RunToTheEnd({RemoveFlashSaves(game, QStringLiteral("127.0.0.1"))}));
+    QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, game, QStringLiteral("127.0.0.1"))}));
 
     // Only keys whose host part names the host go; a path that merely contains it stays.
     QCOMPARE(RunInOrigin(game, keys).toStringList(),
@@ -183,9 +186,9 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     QCOMPARE(RemovalLog::Paths().size(), 3);
 
     // A host in another letter case matches too; an empty host matches nothing.
-    QVERIFY(RunToTheEnd({RemoveFlashSaves(otherSite, QString())}));
+    QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, otherSite, QString())}));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 6);
-    QVERIFY(RunToTheEnd({RemoveFlashSaves(otherSite, QStringLiteral("OTHER.Example"))}));
+    QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, otherSite, QStringLiteral("OTHER.Example"))}));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 4);
 }
 

@@ -29,6 +29,7 @@ class tst_BackgroundPlay : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_profile = MakeClientWebProfile(this); }
     void init();
     void cleanup();
     void pageRunsWhileTheWindowIsHidden();
@@ -40,6 +41,7 @@ private:
     // Whether the page keeps its rate from now on, and believes it is visible.
     bool KeepsRunning();
 
+    QWebEngineProfile* m_profile = nullptr;
     std::unique_ptr<QWidget> m_window;
     QWebEngineView* m_view = nullptr;
     std::unique_ptr<BackgroundPlay> m_play;
@@ -50,7 +52,7 @@ void tst_BackgroundPlay::init()
     m_window = std::make_unique<QWidget>();
     m_window->resize(500, 400);
     m_view = new QWebEngineView(m_window.get());
-    m_view->setPage(new HostPage(ClientWebProfile(), m_view));
+    m_view->setPage(new HostPage(m_profile, m_view));
     m_view->setGeometry(20, 30, 400, 300);
     m_play = std::make_unique<BackgroundPlay>(m_view);
     QSignalSpy loaded(m_view->page(), &QWebEnginePage::loadFinished);

@@ -1,5 +1,5 @@
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "mainwnd/dialogselect.h"
 #include "messagerecorder.h"
 #include "platform/windowmessage.h"

@@ -1,9 +1,10 @@
-#include "app/addresssettings.h"
-#include "app/texttable.h"
+#include "base/addresssettings.h"
+#include "base/texttable.h"
 #include "cleaner/dialogsetting.h"
 #include "cleaner/dialogstatus.h"
 #include "clienttestmain.h"
 #include "platform/folders.h"
+#include "webhost/webprofile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -99,6 +100,7 @@ private:
 
     std::unique_ptr<QWidget> m_owner;
     std::unique_ptr<CDialogSetting> m_dialog;
+    QWebEngineProfile* m_profile = nullptr;
     QString m_hostFolder;
     QString m_browserCacheFile;
 };
@@ -107,6 +109,7 @@ void tst_DialogSetting::initTestCase()
 {
     FillTextTable();
     QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=false"));
+    m_profile = MakeClientWebProfile(this);
 }
 
 void tst_DialogSetting::init()
@@ -115,6 +118,7 @@ void tst_DialogSetting::init()
     m_owner->resize(400, 300);
     m_owner->show();
     m_dialog = std::make_unique<CDialogSetting>();
+    m_dialog->m_pProfile = m_profile;
 
     const QString flashData = platform::FlashDataFolder();
     m_hostFolder = flashData + QStringLiteral("/#SharedObjects/K2X9/") + ResourceHost();

@@ -1,6 +1,6 @@
-#include "app/addresssettings.h"
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/addresssettings.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
@@ -66,9 +66,10 @@ struct LoadedHost {
     CDialogWeb host;
     bool loaded = false;
 
-    explicit LoadedHost(const QString& address)
+    LoadedHost(QWebEngineProfile* profile, const QString& address)
     {
         host.m_pOwner = &owner;
+        host.m_pProfile = profile;
         host.Create(&owner);
         host.setGeometry(0, 0, 593, 329);
         owner.resize(800, 600);
@@ -101,12 +102,14 @@ private slots:
 
 private:
     std::unique_ptr<DemoPlatform> m_demo;
+    QWebEngineProfile* m_profile = nullptr;
 };
 
 void tst_DialogWeb::initTestCase()
 {
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
+    m_profile = MakeClientWebProfile(this);
 }
 
 void tst_DialogWeb::init()
@@ -114,7 +117,7 @@ void tst_DialogWeb::init()
     FillTextTable();
     TextRechargeUrl.clear();
     // The profile persists: a login from an earlier run would replace the login form.
-    ClientWebProfile()->cookieStore()->deleteAllCookies();
+    m_profile->cookieStore()->deleteAllCookies();
 }
 
 void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
@@ -124,6 +127,7 @@ void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
     host.setParent(&owner);
     host.hide();
     host.m_pOwner = &owner;
+    host.m_pProfile = m_profile;
 
     host.OnDocumentComplete(QStringLiteral("http://h/game.php?serverid=S1"));
     QTRY_COMPARE(owner.Commands(), QList<qintptr>{CMD_OPEN_LANDING});
@@ -141,6 +145,7 @@ void tst_DialogWeb::navigationEventsReportToTheOwner()
     RecordingOwner owner;
     CDialogWeb host;
     host.m_pOwner = &owner;
+    host.m_pProfile = m_profile;
     QVERIFY(TextRechargeUrl.isEmpty());
 
     host.OnBeforeNavigate2(QStringLiteral("http://h/frame/game.php"));
@@ -166,7 +171,7 @@ void tst_DialogWeb::withoutOwnerNothingIsReported()
 
 void tst_DialogWeb::realNavigationToTheGamePage()
 {
-    LoadedHost loaded(m_demo->Url(QStringLiteral("/game.php?serverid=S12&uid=5")));
+    LoadedHost loaded(m_profile, m_demo->Url(QStringLiteral("/game.php?serverid=S12&uid=5")));
     QVERIFY(loaded.loaded);
     // One game page navigation: at least its request and its commit.
     QVERIFY(loaded.owner.count(CMD_ENTER_GAME) >= 2);
@@ -204,7 +209,7 @@ void tst_DialogWeb::callPageScript()
     QFETCH(bool, called);
     QFETCH(QString, prompt);
 
-    LoadedHost loaded(m_demo->Url(page));
+    LoadedHost loaded(m_profile, m_demo->Url(page));
     QVERIFY(loaded.loaded);
     TextExitPrompt = QStringLiteral("unchanged");
 
@@ -222,7 +227,7 @@ void tst_DialogWeb::callPageScript()
 
 void tst_DialogWeb::rightButtonNeverReachesThePage()
 {
-    LoadedHost loaded(m_demo->Url(QStringLiteral("/lander/wex")));
+    LoadedHost loaded(m_profile, m_demo->Url(QStringLiteral("/lander/wex")));
     QVERIFY(loaded.loaded);
     CWebBrowser2* browser = loaded.host.Browser();
     Evaluate(
@@ -297,7 +302,7 @@ void tst_DialogWeb::hookFollowsTheReplacedWidget()
 
 void tst_DialogWeb::pageThatNeverAnswersReportsFalse()
 {
-    LoadedHost loaded(m_demo->Url(QStringLiteral("/game.php?serverid=S12&logout=hang")));
+    LoadedHost loaded(m_profile, m_demo->Url(QStringLiteral("/game.php?serverid=S12&logout=hang")));
     QVERIFY(loaded.loaded);
     TextExitPrompt = QStringLiteral("unchanged");
 

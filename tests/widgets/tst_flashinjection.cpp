@@ -80,6 +80,7 @@ class tst_FlashInjection : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_profile = MakeClientWebProfile(this); }
     void init();
     void cleanup();
     void configurationIsThePagesOwn();
@@ -93,12 +94,13 @@ private slots:
     void pageConsoleIsLoggedOnlyWhenEnabled();
 
 private:
+    QWebEngineProfile* m_profile = nullptr;
     std::unique_ptr<HostPage> m_page;
 };
 
 void tst_FlashInjection::init()
 {
-    m_page = std::make_unique<HostPage>(ClientWebProfile(), nullptr);
+    m_page = std::make_unique<HostPage>(m_profile, nullptr);
 }
 
 void tst_FlashInjection::cleanup()

@@ -1,4 +1,4 @@
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 #include "messagerecorder.h"
 #include "platform/globalhotkeys.h"
 #include "platform/windowmessage.h"

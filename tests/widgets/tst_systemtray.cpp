@@ -1,4 +1,4 @@
-#include "app/clientmessages.h"
+#include "base/clientmessages.h"
 #include "menuwatcher.h"
 #include "messagerecorder.h"
 #include "skin/menuex.h"

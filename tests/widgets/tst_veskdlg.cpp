@@ -1,5 +1,5 @@
-#include "app/clientmessages.h"
-#include "app/texttable.h"
+#include "base/clientmessages.h"
+#include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
 #include "mainwnd/framerules.h"
@@ -13,6 +13,7 @@
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
 #include "webhost/webbrowser2.h"
+#include "webhost/webprofile.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -56,10 +57,12 @@ private:
     bool EnterGame(CVeskDlg& dlg, const QString& server);
 
     std::unique_ptr<DemoPlatform> m_demo;
+    QWebEngineProfile* m_profile = nullptr;
 };
 
 void tst_VeskDlg::initTestCase()
 {
+    m_profile = MakeClientWebProfile(this);
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
     FillTextTable();
@@ -69,7 +72,7 @@ void tst_VeskDlg::initTestCase()
 void tst_VeskDlg::startsCentredBorderlessAndTitled()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -86,7 +89,7 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
 void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -110,7 +113,7 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 void tst_VeskDlg::writesTheDesktopEntry()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
 
     QFile entry(DesktopEntryPath());
@@ -140,7 +143,7 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     QFETCH(int, newInstances);
 
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
     dlg.m_bInGame = inGame;
     dlg.DestroyWindow();
@@ -159,7 +162,7 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
 {
     QFETCH(bool, byEscape);
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
@@ -197,7 +200,7 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
     const auto visibleBoxes = [&] {
@@ -235,7 +238,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
 
     // No twice, then Yes: one answer, one ending.
@@ -260,7 +263,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // Through the real switch, so the strips are laid out in the game caption.
     dlg.m_bInGame = false;
@@ -288,7 +291,7 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QRect lobby = dlg.geometry();
@@ -312,7 +315,7 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell);
+    CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -355,3 +358,4 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 
 VESK_CLIENT_TEST_MAIN(tst_VeskDlg)
 #include "tst_veskdlg.moc"
+#include "webhost/webprofile.h"
