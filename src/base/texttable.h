@@ -5,7 +5,8 @@
 #include <array>
 
 // The user-interface texts. Every window reads the current value when it needs it;
-// TextAppTitle, TextExitPrompt and TextRechargeUrl are rewritten by the browser host.
+// TextAppTitle, TextExitPrompt and TextRechargeUrl are rewritten by the main window from
+// what the browser host reports.
 extern QString TextAppTitle;
 extern QString TextConfirmStarting;
 extern QString TextConfirmExitInGame;

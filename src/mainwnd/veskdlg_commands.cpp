@@ -224,9 +224,11 @@ void CVeskDlg::OnCancel()
         return;
     m_bAskingPage = true;
     QPointer<CVeskDlg> self(this);
-    m_dlgWeb.CallPageScript(QStringLiteral("logout"), [self](bool) {
+    m_dlgWeb.CallPageScript(QStringLiteral("logout"), [self](const PageScriptResult& result) {
         if (!self)
             return;
+        if (result.text)
+            TextExitPrompt = *result.text;
         self->m_bAskingPage = false;
         self->AskBeforeLeavingGame();
     });

@@ -66,6 +66,12 @@ bool CVeskDlg::OnInitDialog()
     // (CMD_OPEN_LANDING); asking here as well would load the landing page twice.
     m_dlgWeb.m_pOwner = this;
     m_dlgWeb.m_pProfile = m_pProfile;
+    connect(&m_dlgWeb, &CDialogWeb::serverTitleChanged, this, [this](const QString& title) {
+        TextAppTitle = title;
+        update();
+    });
+    connect(&m_dlgWeb, &CDialogWeb::rechargeAddressChanged, this,
+            [](const QString& address) { TextRechargeUrl = address; });
     m_dlgWeb.Create(this);
 
     m_layered.MakeLayered(this, kKeyColour, 100);

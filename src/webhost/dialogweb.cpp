@@ -82,17 +82,14 @@ void CDialogWeb::Reload()
         m_browser->Refresh();
 }
 
-void CDialogWeb::CallPageScript(const QString& name, std::function<void(bool)> done)
+void CDialogWeb::CallPageScript(const QString& name,
+                                std::function<void(const PageScriptResult&)> done)
 {
     if (!m_browser) {
-        done(false);
+        done({});
         return;
     }
-    m_browser->CallScriptFunction(name, [done = std::move(done)](const PageScriptResult& result) {
-        if (result.text)
-            TextExitPrompt = *result.text;
-        done(result.called);
-    });
+    m_browser->CallScriptFunction(name, std::move(done));
 }
 
 void CDialogWeb::FitBrowserToClient()
@@ -165,9 +162,7 @@ void CDialogWeb::OnNavigateComplete2(const QString& url)
         return;
     if (IsGamePageAddress(url))
         PostToOwner(CMD_ENTER_GAME);
-    if (const std::optional<QString> server = ServerFromAddress(url)) {
-        TextAppTitle = ServerTitle(*server);
-        m_pOwner->update();
-    }
-    TextRechargeUrl = RechargePageUrl();
+    if (const std::optional<QString> server = ServerFromAddress(url))
+        emit serverTitleChanged(ServerTitle(*server));
+    emit rechargeAddressChanged(RechargePageUrl());
 }

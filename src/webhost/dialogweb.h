@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webhost/backgroundplay.h"
+#include "webhost/pagescript.h"
 #include "webhost/plugininputhook.h"
 #include "webhost/webuicontroller.h"
 
@@ -37,9 +38,10 @@ public:
 
     void NavigateTo(const QString& url);
     void Reload();
-    // Calls the page's function of that name; a string it returns becomes the exit prompt.
-    // done(false) when there is no such function or the page does not answer in time.
-    void CallPageScript(const QString& name, std::function<void(bool)> done);
+    // Calls the page's function of that name; done gets what it returned (a string becomes
+    // the exit prompt), or a result that says it was not called when there is no such
+    // function or the page does not answer in time.
+    void CallPageScript(const QString& name, std::function<void(const PageScriptResult&)> done);
 
     CWebBrowser2* Browser() const { return m_browser.get(); }
 
@@ -48,6 +50,12 @@ public:
     // The browser profile its pages live in. Set before Create.
     QWebEngineProfile* m_pProfile = nullptr;
     CWebUIController m_uiController;
+
+signals:
+    // An address that names a game server: the window's title for it.
+    void serverTitleChanged(const QString& title);
+    // A page completed its navigation: where recharging goes now.
+    void rechargeAddressChanged(const QString& address);
 
 public slots:
     void OnBeforeNavigate2(const QString& url);

@@ -12,6 +12,7 @@
 #include "webhost/webprofile.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QTest>
 #include <QWebEngineCookieStore>
@@ -65,11 +66,18 @@ struct LoadedHost {
     RecordingOwner owner;
     CDialogWeb host;
     bool loaded = false;
+    // What the host reported last for the main window's texts.
+    QString title;
+    QString rechargeAddress;
 
     LoadedHost(QWebEngineProfile* profile, const QString& address)
     {
         host.m_pOwner = &owner;
         host.m_pProfile = profile;
+        QObject::connect(&host, &CDialogWeb::serverTitleChanged,
+                         [this](const QString& text) { title = text; });
+        QObject::connect(&host, &CDialogWeb::rechargeAddressChanged,
+                         [this](const QString& address) { rechargeAddress = address; });
         host.Create(&owner);
         host.setGeometry(0, 0, 593, 329);
         owner.resize(800, 600);
@@ -115,7 +123,6 @@ void tst_DialogWeb::initTestCase()
 void tst_DialogWeb::init()
 {
     FillTextTable();
-    TextRechargeUrl.clear();
     // The profile persists: a login from an earlier run would replace the login form.
     m_profile->cookieStore()->deleteAllCookies();
 }
@@ -128,11 +135,12 @@ void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
     host.hide();
     host.m_pOwner = &owner;
     host.m_pProfile = m_profile;
+    QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
 
     host.OnDocumentComplete(QStringLiteral("http://h/game.php?serverid=S1"));
     QTRY_COMPARE(owner.Commands(), QList<qintptr>{CMD_OPEN_LANDING});
     QVERIFY(!host.isVisibleTo(&owner));
-    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane"));
+    QVERIFY(titles.isEmpty());
 
     host.OnDocumentComplete(QStringLiteral("http://h/lander/wex"));
     QVERIFY(host.isVisibleTo(&owner));
@@ -146,16 +154,17 @@ void tst_DialogWeb::navigationEventsReportToTheOwner()
     CDialogWeb host;
     host.m_pOwner = &owner;
     host.m_pProfile = m_profile;
-    QVERIFY(TextRechargeUrl.isEmpty());
+    QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
+    QSignalSpy rechargeAddresses(&host, &CDialogWeb::rechargeAddressChanged);
 
     host.OnBeforeNavigate2(QStringLiteral("http://h/frame/game.php"));
     host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S12&uid=5"));
-    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
-    QCOMPARE(TextRechargeUrl, RechargePageUrl());
+    QCOMPARE(titles, (QList<QVariantList>{{QStringLiteral("KivoOrvane【12】区")}}));
+    QCOMPARE(rechargeAddresses, (QList<QVariantList>{{RechargePageUrl()}}));
 
-    // A later address without a server keeps the title it had.
+    // A later address without a server leaves the title alone.
     host.OnNavigateComplete2(QStringLiteral("http://h/pay/?gid=83"));
-    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
+    QCOMPARE(titles.size(), 1);
 
     QTRY_COMPARE(owner.Commands(), (QList<qintptr>{CMD_ENTER_GAME, CMD_ENTER_GAME}));
 }
@@ -163,10 +172,12 @@ void tst_DialogWeb::navigationEventsReportToTheOwner()
 void tst_DialogWeb::withoutOwnerNothingIsReported()
 {
     CDialogWeb host;
+    QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
+    QSignalSpy rechargeAddresses(&host, &CDialogWeb::rechargeAddressChanged);
     host.OnBeforeNavigate2(QStringLiteral("http://h/game.php"));
     host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S3"));
-    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane"));
-    QVERIFY(TextRechargeUrl.isEmpty());
+    QVERIFY(titles.isEmpty());
+    QVERIFY(rechargeAddresses.isEmpty());
 }
 
 void tst_DialogWeb::realNavigationToTheGamePage()
@@ -177,8 +188,8 @@ void tst_DialogWeb::realNavigationToTheGamePage()
     QVERIFY(loaded.owner.count(CMD_ENTER_GAME) >= 2);
     QCOMPARE(loaded.owner.Commands().first(), CMD_OPEN_LANDING);
     QCOMPARE(loaded.owner.count(CMD_OPEN_LANDING), 1);
-    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
-    QCOMPARE(TextRechargeUrl, RechargePageUrl());
+    QCOMPARE(loaded.title, QStringLiteral("KivoOrvane【12】区"));
+    QCOMPARE(loaded.rechargeAddress, RechargePageUrl());
 }
 
 void tst_DialogWeb::callPageScript_data()
@@ -211,15 +222,11 @@ void tst_DialogWeb::callPageScript()
 
     LoadedHost loaded(m_profile, m_demo->Url(page));
     QVERIFY(loaded.loaded);
-    TextExitPrompt = QStringLiteral("unchanged");
-
-    std::optional<bool> result;
-    QElapsedTimer timer;
-    timer.start();
-    loaded.host.CallPageScript(function, [&](bool ok) { result = ok; });
+    std::optional<PageScriptResult> result;
+    loaded.host.CallPageScript(function, [&](const PageScriptResult& answer) { result = answer; });
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
-    QCOMPARE(*result, called);
-    QCOMPARE(TextExitPrompt, prompt);
+    QCOMPARE(result->called, called);
+    QCOMPARE(result->text.value_or(QStringLiteral("unchanged")), prompt);
     if (QTest::currentDataTag() == QLatin1String("name is data, not script"))
         QVERIFY(Evaluate(loaded.host.Browser(), QStringLiteral("document.title")) !=
                 QStringLiteral("hacked"));
@@ -304,17 +311,16 @@ void tst_DialogWeb::pageThatNeverAnswersReportsFalse()
 {
     LoadedHost loaded(m_profile, m_demo->Url(QStringLiteral("/game.php?serverid=S12&logout=hang")));
     QVERIFY(loaded.loaded);
-    TextExitPrompt = QStringLiteral("unchanged");
-
-    std::optional<bool> result;
+    std::optional<PageScriptResult> result;
     QElapsedTimer timer;
     timer.start();
-    loaded.host.CallPageScript(QStringLiteral("logout"), [&](bool ok) { result = ok; });
+    loaded.host.CallPageScript(QStringLiteral("logout"),
+                               [&](const PageScriptResult& answer) { result = answer; });
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
-    QCOMPARE(*result, false);
+    QVERIFY(!result->called);
+    QVERIFY(!result->text);
     QVERIFY(timer.elapsed() >= CWebBrowser2::kScriptAnswerBoundMs);
     QVERIFY(timer.elapsed() < 3000);
-    QCOMPARE(TextExitPrompt, QStringLiteral("unchanged"));
 }
 
 VESK_CLIENT_TEST_MAIN(tst_DialogWeb)
