@@ -51,7 +51,8 @@ QString BuildFile(const QString& path)
 // brings the emulator itself, in its head, as a site does for a browser without it.
 QByteArray GamePage(const QByteArray& loader)
 {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">" +
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
+           "href=\"data:,\">" +
            loader +
            "<script>fetch('/report?origin=' + performance.timeOrigin);</script>"
            "<style>html, body { height: 100%; margin: 0; background: #200808; }"
@@ -101,17 +102,17 @@ public:
         m_server.route(QStringLiteral("/ruffle/<arg>"), [](const QString& name) {
             return File(BuildFile(QStringLiteral("ruffle/") + QFileInfo(name).fileName()),
                         name.endsWith(QLatin1String(".wasm")) ? "application/wasm"
-                                                               : "text/javascript");
+                                                              : "text/javascript");
         });
-        m_server.route(QStringLiteral("/fonts/cjk.ttc"), [font] {
-            return File(font ? font->file : QString(), "font/collection");
-        });
+        m_server.route(QStringLiteral("/fonts/cjk.ttc"),
+                       [font] { return File(font ? font->file : QString(), "font/collection"); });
         m_server.route(QStringLiteral("/orvane.swf"), [] {
             return File(BuildFile(QStringLiteral("demo/flash/orvane.swf")),
                         "application/x-shockwave-flash");
         });
         m_server.route(QStringLiteral("/report"), [this](const QHttpServerRequest& request) {
-            m_origins << QUrlQuery(request.url()).queryItemValue(QStringLiteral("origin")).toDouble();
+            m_origins
+                << QUrlQuery(request.url()).queryItemValue(QStringLiteral("origin")).toDouble();
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NoContent);
         });
         m_port = m_server.listen(QHostAddress::LocalHost);
@@ -196,13 +197,17 @@ Browser Client(const Site& site)
 
 Browser Chromium(const Site& site, const QString& binary)
 {
-    return {QStringLiteral("Chromium"), [&site, binary](QProcess& process, const QString& profile) {
-                QStringList arguments = {
-                    QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--no-first-run"),
-                    QStringLiteral("--no-default-browser-check"), QStringLiteral("--test-type"),
-                    QStringLiteral("--disable-background-networking"),
-                    QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                    QStringLiteral("--start-maximized"), site.GameUrl(true)};
+    return {QStringLiteral("Chromium"),
+            [&site, binary](QProcess& process, const QString& profile) {
+                QStringList arguments = {QStringLiteral("--user-data-dir=") + profile,
+                                         QStringLiteral("--no-first-run"),
+                                         QStringLiteral("--no-default-browser-check"),
+                                         QStringLiteral("--test-type"),
+                                         QStringLiteral("--disable-background-networking"),
+                                         QStringLiteral("--disable-component-update"),
+                                         QStringLiteral("--disable-sync"),
+                                         QStringLiteral("--start-maximized"),
+                                         site.GameUrl(true)};
                 if (geteuid() == 0)
                     arguments.prepend(QStringLiteral("--no-sandbox"));
                 process.start(binary, arguments);
@@ -236,7 +241,8 @@ Figures Measure(const Browser& browser, const Site& site)
     if (figures.cold) {
         figures.cpu = CpuPercent(process.processId());
         figures.reload = FirstFrame(site, [] {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F5")});
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QStringLiteral("F5")});
         });
     }
     Stop(process);
@@ -290,9 +296,9 @@ int main(int argc, char** argv)
                         round + 1, qPrintable(browsers[which].name), figures.cold.value_or(-1),
                         figures.reload.value_or(-1), figures.warm.value_or(-1), figures.cpu);
             std::fflush(stdout);
-            for (auto [list, value] : {std::pair{&cold[which], figures.cold},
-                                       std::pair{&reload[which], figures.reload},
-                                       std::pair{&warm[which], figures.warm}}) {
+            for (auto [list, value] :
+                 {std::pair{&cold[which], figures.cold}, std::pair{&reload[which], figures.reload},
+                  std::pair{&warm[which], figures.warm}}) {
                 if (value)
                     list->append(*value);
             }

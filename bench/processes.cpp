@@ -60,4 +60,3 @@ QByteArray ProcessKind(qint64 pid)
     }
     return "client";
 }
-

@@ -7,6 +7,8 @@
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -20,13 +22,13 @@ QString OpenGlRenderer()
     if (!context.create() || !context.makeCurrent(&surface))
         return {};
     const auto* name = context.functions()->glGetString(GL_RENDERER);
-    const QString renderer = name ? QString::fromLatin1(reinterpret_cast<const char*>(name)) : QString();
+    const QString renderer =
+        name ? QString::fromLatin1(reinterpret_cast<const char*>(name)) : QString();
     context.doneCurrent();
     return renderer;
 }
 
-} // namespace
-
+// Whether an OpenGL renderer's name is a rasteriser that runs on the processor.
 bool IsSoftwareRenderer(const QString& renderer)
 {
     static const QStringList kSoftware = {
@@ -36,6 +38,8 @@ bool IsSoftwareRenderer(const QString& renderer)
         return renderer.contains(name, Qt::CaseInsensitive);
     });
 }
+
+} // namespace
 
 void ChooseRendering()
 {

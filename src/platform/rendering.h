@@ -1,11 +1,6 @@
 #pragma once
 
-#include <QString>
-
 namespace platform {
-
-// Whether an OpenGL renderer's name is a rasteriser that runs on the processor.
-bool IsSoftwareRenderer(const QString& renderer);
 
 // Where OpenGL runs on the processor (a virtual display, a machine without a driver), the
 // web view's OpenGL composition costs several times what drawing in software costs: the

@@ -14,13 +14,11 @@ const QPoint kOffScreen(-30000, -30000);
 BackgroundPlay::BackgroundPlay(QWebEngineView* view) : m_view(view)
 {
     // No window manager, taskbar, focus or input for the holder: nobody is to notice it.
-    m_holder.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint |
-                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
-                            Qt::WindowTransparentForInput);
+    m_holder.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                            Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
     m_holder.setAttribute(Qt::WA_DontShowOnScreen);
     m_holder.move(kOffScreen);
-    connect(view->page(), &QWebEnginePage::visibleChanged, this,
-            &BackgroundPlay::KeepPageVisible);
+    connect(view->page(), &QWebEnginePage::visibleChanged, this, &BackgroundPlay::KeepPageVisible);
 }
 
 void BackgroundPlay::Park()

@@ -37,15 +37,15 @@ bool HostPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& messa
 
 // The injection script speaks for the client (it warns when a page cannot play Flash); the
 // page's own messages, the emulator's among them, go to their own category.
-void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                        const QString& message, int lineNumber,
-                                        const QString& sourceID)
+void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                        int lineNumber, const QString& sourceID)
 {
     if (sourceID == kInjectionSource) {
         qCWarning(lcWebHost, "%s", qPrintable(message));
         return;
     }
-    const QByteArray line = QStringLiteral("%1:%2: %3").arg(sourceID).arg(lineNumber).arg(message).toUtf8();
+    const QByteArray line =
+        QStringLiteral("%1:%2: %3").arg(sourceID).arg(lineNumber).arg(message).toUtf8();
     switch (level) {
     case InfoMessageLevel:
         qCInfo(lcPage, "%s", line.constData());

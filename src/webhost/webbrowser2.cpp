@@ -82,8 +82,8 @@ void CWebBrowser2::CallScriptFunction(const QString& name,
     };
     QTimer::singleShot(kScriptAnswerBoundMs, this, [deliver, name] {
         if (deliver({}))
-            qCWarning(lcWebHost, "The page's %s() did not answer within %d ms",
-                      qPrintable(name), kScriptAnswerBoundMs);
+            qCWarning(lcWebHost, "The page's %s() did not answer within %d ms", qPrintable(name),
+                      kScriptAnswerBoundMs);
     });
     QPointer<CWebBrowser2> guard(this);
     m_page->runJavaScript(PageFunctionCallScript(name), [guard, deliver](const QVariant& value) {

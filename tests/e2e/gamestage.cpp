@@ -39,8 +39,7 @@ QRect WaitForStage(const QRect& area, int minimumWidth)
 bool Animates(const QRect& stage)
 {
     const QImage first = Screenshot();
-    return QTest::qWaitFor([&] { return ChangedPixels(first, Screenshot(), stage) > 200; },
-                           10000);
+    return QTest::qWaitFor([&] { return ChangedPixels(first, Screenshot(), stage) > 200; }, 10000);
 }
 
 bool KeyLampLit(const QRect& stage)

@@ -76,8 +76,7 @@ void tst_E2eFlashSites::StartClient(const QString& pathAndQuery)
 
 bool tst_E2eFlashSites::Reported(const QString& query, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return m_demo->CountRequests(kReport + query) > 0; },
-                           timeoutMs);
+    return QTest::qWaitFor([&] { return m_demo->CountRequests(kReport + query) > 0; }, timeoutMs);
 }
 
 QRect tst_E2eFlashSites::LobbyArea() const
@@ -95,12 +94,10 @@ bool tst_E2eFlashSites::KeepsFullRate(qsizetype since) const
                 if (!request.startsWith(kReport + QStringLiteral("page=rate&")))
                     continue;
                 const QUrlQuery report(request.mid(kReport.size()));
-                const bool full = report.queryItemValue(QStringLiteral("raf")).toInt() >=
-                                      kMinimumFrames &&
-                                  report.queryItemValue(QStringLiteral("timer")).toInt() >=
-                                      kMinimumTicks &&
-                                  report.queryItemValue(QStringLiteral("visible")) ==
-                                      QLatin1String("visible");
+                const bool full =
+                    report.queryItemValue(QStringLiteral("raf")).toInt() >= kMinimumFrames &&
+                    report.queryItemValue(QStringLiteral("timer")).toInt() >= kMinimumTicks &&
+                    report.queryItemValue(QStringLiteral("visible")) == QLatin1String("visible");
                 inARow = full ? inARow + 1 : 0;
             }
             return inARow >= kFullRateSeconds;
@@ -121,7 +118,8 @@ void tst_E2eFlashSites::swfObjectPagesPlay_data()
     QTest::newRow("ActionScript 3 movie") << "/flash/swfobject?movie=as3"
                                           << "page=swfobject&as3=ready" << false;
     QTest::newRow("ActionScript 3 movie in a frame of another origin")
-        << "/flash/swfobject-framed?movie=as3" << "page=swfobject&as3=ready" << false;
+        << "/flash/swfobject-framed?movie=as3"
+        << "page=swfobject&as3=ready" << false;
 }
 
 void tst_E2eFlashSites::swfObjectPagesPlay()

@@ -51,16 +51,18 @@ int WhitePixels(const QImage& image, const QRect& area)
 // Registers the program as the test desktop's handler of web addresses.
 bool MakeDefaultBrowser(const QString& program)
 {
-    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    const QString applications =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
     QFile entry(applications + QStringLiteral("/vesk-test-browser.desktop"));
     QFile defaults(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
     if (!QDir().mkpath(applications) || !QDir().mkpath(QFileInfo(defaults).path()) ||
         !entry.open(QIODevice::WriteOnly) || !defaults.open(QIODevice::WriteOnly))
         return false;
-    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Test browser\n"
-                               "Exec=%1 %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
-                    .arg(program)
-                    .toUtf8());
+    entry.write(
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Test browser\n"
+                       "Exec=%1 %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+            .arg(program)
+            .toUtf8());
     defaults.write("[Default Applications]\n"
                    "x-scheme-handler/http=vesk-test-browser.desktop\n"
                    "x-scheme-handler/https=vesk-test-browser.desktop\n");

@@ -12,10 +12,10 @@
 namespace {
 
 // Counts animation frames and 100 ms timer ticks since the page started.
-const QString kCounter = QStringLiteral(
-    "<script>window.frameCount = 0; window.tickCount = 0;"
-    "(function frame() { window.frameCount++; requestAnimationFrame(frame); })();"
-    "setInterval(function () { window.tickCount++; }, 100);</script>");
+const QString kCounter =
+    QStringLiteral("<script>window.frameCount = 0; window.tickCount = 0;"
+                   "(function frame() { window.frameCount++; requestAnimationFrame(frame); })();"
+                   "setInterval(function () { window.tickCount++; }, 100);</script>");
 
 // What a throttled page cannot reach in the deadline: its animation frames stop and its
 // timers run once a second.

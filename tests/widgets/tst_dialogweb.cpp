@@ -12,8 +12,8 @@
 #include "webhost/webprofile.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>

@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QLoggingCategory>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -57,15 +57,15 @@ bool Load(QWebEnginePage& page, const QString& body, const QString& head = {})
 
 // What a hand-written detection script of an old game site saw, recorded by the page's first
 // script into window.seen.
-const QString kDetection = QStringLiteral(
-    "<script>window.seen = (function () {"
-    " var plugin = navigator.plugins['Shockwave Flash'];"
-    " var type = navigator.mimeTypes['application/x-shockwave-flash'];"
-    " return [typeof plugin, plugin && plugin.description,"
-    "  type && type.enabledPlugin && type.enabledPlugin.name,"
-    "  navigator.plugins.namedItem('Shockwave Flash') === plugin,"
-    "  Array.from(navigator.plugins).indexOf(plugin) >= 0].join('|');"
-    "})();</script>");
+const QString kDetection =
+    QStringLiteral("<script>window.seen = (function () {"
+                   " var plugin = navigator.plugins['Shockwave Flash'];"
+                   " var type = navigator.mimeTypes['application/x-shockwave-flash'];"
+                   " return [typeof plugin, plugin && plugin.description,"
+                   "  type && type.enabledPlugin && type.enabledPlugin.name,"
+                   "  navigator.plugins.namedItem('Shockwave Flash') === plugin,"
+                   "  Array.from(navigator.plugins).indexOf(plugin) >= 0].join('|');"
+                   "})();</script>");
 const QString kDetected =
     QStringLiteral("object|Shockwave Flash 32.0 r0|Shockwave Flash|true|true");
 
@@ -204,11 +204,16 @@ void tst_FlashInjection::emulatorFilesComeOnlyFromTheTable_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("loader") << "vesk-flash:/ruffle.js" << "text/javascript";
-    QTest::newRow("module") << "WASM" << "application/wasm";
-    QTest::newRow("not in the table") << "vesk-flash:/ruffle.js.map" << "TypeError";
-    QTest::newRow("outside the folder") << "vesk-flash:/../vesk" << "TypeError";
-    QTest::newRow("other addresses still fetch") << "data:text/plain,x" << "text/plain";
+    QTest::newRow("loader") << "vesk-flash:/ruffle.js"
+                            << "text/javascript";
+    QTest::newRow("module") << "WASM"
+                            << "application/wasm";
+    QTest::newRow("not in the table") << "vesk-flash:/ruffle.js.map"
+                                      << "TypeError";
+    QTest::newRow("outside the folder") << "vesk-flash:/../vesk"
+                                        << "TypeError";
+    QTest::newRow("other addresses still fetch") << "data:text/plain,x"
+                                                 << "text/plain";
 }
 
 void tst_FlashInjection::emulatorFilesComeOnlyFromTheTable()
@@ -227,16 +232,16 @@ void tst_FlashInjection::emulatorFilesComeOnlyFromTheTable()
                                      "r.headers.get('Content-Type')),"
                                      " e => window.answer = e.name); 0")
                           .arg(address));
-    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(*m_page, QStringLiteral("window.answer")).toString(),
-                              answer, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Evaluate(*m_page, QStringLiteral("window.answer")).toString(), answer,
+                              10000);
 }
 
 void tst_FlashInjection::pageConsoleIsLoggedOnlyWhenEnabled()
 {
     static QStringList logged;
     logged.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
             if (QLatin1String(context.category) == QLatin1String("vesk.page"))
                 logged.append(text);
         });
