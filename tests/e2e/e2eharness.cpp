@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QUuid>
 
 #include <csignal>
 
@@ -261,17 +262,22 @@ QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int 
     return windows;
 }
 
-QList<qint64> ProcessesOf(const QString& executable)
+QList<qint64> ClientsMarked(const QString& marker)
 {
     QList<qint64> pids;
-    const QString wanted = QFileInfo(executable).canonicalFilePath();
+    const QString client = QFileInfo(QStringLiteral(VESK_BINARY)).canonicalFilePath();
+    const QByteArray wanted = marker.toUtf8();
     const QStringList entries =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
-        if (isPid &&
-            QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() == wanted)
+        if (!isPid ||
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath() != client)
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (environment.open(QIODevice::ReadOnly) &&
+            environment.readAll().split('\0').contains(wanted))
             pids << pid;
     }
     return pids;
@@ -299,16 +305,22 @@ void Terminate(const QList<qint64>& pids)
         ::kill(static_cast<pid_t>(pid), SIGTERM);
     const QDeadlineTimer deadline(10000);
     for (const qint64 pid : pids) {
-        while (!deadline.hasExpired() && QFileInfo::exists(QStringLiteral("/proc/%1/exe").arg(pid)))
+        const QString alive = QStringLiteral("/proc/%1/exe").arg(pid);
+        while (!deadline.hasExpired() && QFileInfo::exists(alive))
             QThread::msleep(50);
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        // Only a process still there: a gone one's id may already name another.
+        if (QFileInfo::exists(alive))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
 }
 
 Client::Client(const QStringList& extraEnvironment)
+    : m_marker(QStringLiteral("VESK_TEST_CLIENT=") +
+               QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(m_marker.section(u'=', 0, 0), m_marker.section(u'=', 1));
     for (const QString& assignment : extraEnvironment) {
         const qsizetype equals = assignment.indexOf(u'=');
         environment.insert(assignment.left(equals), assignment.mid(equals + 1));
@@ -321,13 +333,14 @@ Client::Client(const QStringList& extraEnvironment)
 
 Client::~Client()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
     }
+    Terminate(Processes());
 }
 
 QString Client::Log() const

@@ -46,8 +46,9 @@ QRect SettledTrayIcon(qint64 pid);
 QList<WindowId> VisibleWindows(qint64 pid, const QString& title = {});
 // The same, polled until there are count of them or the time is up.
 QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs = 30000);
-// Process ids of running programs with exactly this executable path.
-QList<qint64> ProcessesOf(const QString& executable);
+// Running clients (the client's executable) started with this assignment in their
+// environment: a test's own, never a player's or another test's.
+QList<qint64> ClientsMarked(const QString& marker);
 
 // Where the lobby shows the hosted page, in window coordinates.
 inline const QRect kLobbyBrowserArea(295, 222, 593, 329);
@@ -76,8 +77,9 @@ bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
                  const QString& server);
 
-// The client started with the test's environment (its HOME and XDG folders). Its output
-// goes to a file, so a client it restarts holds no pipe of the test runner open.
+// The client started with the test's environment (its HOME and XDG folders) and a marker of
+// its own. Its output goes to a file, so a client it restarts holds no pipe of the test
+// runner open. It ends, with every client started with its marker, when it goes.
 class Client {
 public:
     explicit Client(const QStringList& extraEnvironment = {});
@@ -90,11 +92,17 @@ public:
     // Its main window, once it is on screen.
     WindowId MainWindow(int timeoutMs = 30000);
     QProcess& Process() { return m_process; }
+    // "VESK_TEST_CLIENT=<unique>": in its environment and in that of every client it starts
+    // again; put it into another launcher's environment to have what that starts counted.
+    QString Marker() const { return m_marker; }
+    // This client and every client started with its marker that still run.
+    QList<qint64> Processes() const { return ClientsMarked(m_marker); }
     // Everything it has written to its standard output and error so far.
     QString Log() const;
 
 private:
     QTemporaryDir m_logDir;
+    QString m_marker;
     QProcess m_process;
 };
 

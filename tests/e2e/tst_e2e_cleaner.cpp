@@ -98,7 +98,6 @@ void tst_E2eCleaner::StartClient(const QStringList& environment)
 void tst_E2eCleaner::cleanup()
 {
     m_client.reset();
-    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
     m_demo.reset();
 }
 

@@ -62,7 +62,6 @@ void tst_E2eFlash::init()
 void tst_E2eFlash::cleanup()
 {
     m_client.reset();
-    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
     m_demo.reset();
     m_outbound.reset();
 }

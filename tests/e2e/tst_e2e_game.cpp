@@ -110,7 +110,6 @@ void tst_E2eGame::init()
 void tst_E2eGame::cleanup()
 {
     m_client.reset();
-    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
     m_demo.reset();
 }
 
@@ -182,7 +181,7 @@ void tst_E2eGame::WaitForRestartInTheLobby()
     const qint64 oldPid = m_client->Pid();
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
     QList<qint64> fresh;
-    QTRY_VERIFY_WITH_TIMEOUT((fresh = e2e::ProcessesOf(QStringLiteral(VESK_BINARY))).size() == 1,
+    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_client->Processes()).size() == 1,
                              20000);
     QVERIFY(fresh.first() != oldPid);
     const QList<e2e::WindowId> windows =

@@ -48,7 +48,6 @@ void tst_E2eLobby::init()
 void tst_E2eLobby::cleanup()
 {
     m_client.reset();
-    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
 }
 
 void tst_E2eLobby::lobbyWindowIsCentredAndShaped()
@@ -102,8 +101,12 @@ void tst_E2eLobby::desktopEntryStartsTheClient()
                           QStringLiteral("/KivoOrvane.desktop");
     QTRY_VERIFY(QFile::exists(entry));
 
+    // The launched client carries this test's marker, so it is counted and ended as ours.
+    const QString marker = m_client->Marker();
+    qputenv(marker.section(u'=', 0, 0).toUtf8(), marker.section(u'=', 1).toUtf8());
     QVERIFY(e2e::Run(QStringLiteral("gio"), {QStringLiteral("launch"), entry}).has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)).size() == 2, 20000);
+    qunsetenv(marker.section(u'=', 0, 0).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->Processes().size() == 2, 20000);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eLobby)

@@ -41,7 +41,6 @@ void tst_E2eTray::init()
 void tst_E2eTray::cleanup()
 {
     m_client.reset();
-    e2e::Terminate(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)));
     m_demo.reset();
 }
 
@@ -78,7 +77,7 @@ void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
     QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 4)));
     // Exit in the lobby ends the client at once, with no fresh one.
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
-    QVERIFY(e2e::ProcessesOf(QStringLiteral(VESK_BINARY)).isEmpty());
+    QVERIFY(m_client->Processes().isEmpty());
 }
 
 void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
