@@ -227,7 +227,8 @@ void Stop(QProcess& process)
         process.kill();
         process.waitForFinished();
     }
-    QTest::qWait(1000); // the window manager takes the window away
+    // The next start must not see this one's game still on the screen.
+    (void)QTest::qWaitFor([] { return !GameOnScreen(); }, 10000);
 }
 
 Figures Measure(const Browser& browser, const Site& site)

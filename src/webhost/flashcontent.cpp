@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kLoader = QStringLiteral("ruffle.js");
+const QString kLoader = QStringLiteral("/ruffle.js");
 
 std::optional<RuffleFont> ServeCjkFont(ServedFiles& files, const QUrl& base)
 {
@@ -21,7 +21,7 @@ std::optional<RuffleFont> ServeCjkFont(ServedFiles& files, const QUrl& base)
     if (!font)
         return std::nullopt;
     const QString path = AddFontFile(files, font->file);
-    return RuffleFont{base.resolved(QUrl(path.mid(1))), font->fullNames};
+    return RuffleFont{base.resolved(QUrl(path)), font->fullNames};
 }
 
 } // namespace
@@ -32,7 +32,7 @@ void EnableFlashContent(QWebEngineProfile* profile)
 
     const QString folder = RuffleFolder();
     ServedFiles files = RuffleFiles(folder);
-    if (!files.contains(u'/' + kLoader)) {
+    if (!files.contains(kLoader)) {
         qCWarning(lcWebHost, "Flash content stays off: no Flash emulator in %s",
                   qPrintable(folder));
         return;

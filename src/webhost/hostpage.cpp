@@ -44,8 +44,15 @@ void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, con
         qCWarning(lcWebHost, "%s", qPrintable(message));
         return;
     }
+    // Pages may write to their console many times a second; nothing is formatted for a
+    // category that is off.
+    const QtMsgType type = level == InfoMessageLevel      ? QtInfoMsg
+                           : level == WarningMessageLevel ? QtWarningMsg
+                                                          : QtCriticalMsg;
+    if (!lcPage().isEnabled(type))
+        return;
     const QByteArray line =
-        QStringLiteral("%1:%2: %3").arg(sourceID).arg(lineNumber).arg(message).toUtf8();
+        QStringLiteral("%1:%2: %3").arg(sourceID, QString::number(lineNumber), message).toUtf8();
     switch (level) {
     case InfoMessageLevel:
         qCInfo(lcPage, "%s", line.constData());
