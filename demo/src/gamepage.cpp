@@ -13,6 +13,12 @@ ExitPrompt ChooseExitPrompt(const GameServer* server, const QString& flag)
         return ExitPrompt::Number;
     if (flag == "hang")
         return ExitPrompt::Hang;
+    if (flag == "html")
+        return ExitPrompt::Html;
+    if (flag == "huge")
+        return ExitPrompt::Huge;
+    if (flag == "alertloop")
+        return ExitPrompt::AlertLoop;
     return server ? server->exitPrompt : ExitPrompt::Standard;
 }
 
@@ -33,6 +39,15 @@ QString LogoutScript(ExitPrompt prompt)
         break;
     case ExitPrompt::Hang:
         body = "while (true) {}";
+        break;
+    case ExitPrompt::Html:
+        body = "return '<b>再见</b><img src=\"/x.png\">';";
+        break;
+    case ExitPrompt::Huge:
+        body = "return 'x'.repeat(10 * 1024 * 1024);";
+        break;
+    case ExitPrompt::AlertLoop:
+        body = "while (true) { alert('别走！'); }";
         break;
     }
     return "<script>\nfunction logout() { " + body + " }\n</script>";

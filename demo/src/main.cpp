@@ -8,6 +8,9 @@
 //   serverid=S8              the page has no logout() at all
 //   &logout=number           returns 42 (any server)
 //   &logout=hang             never returns (any server)
+//   &logout=html             returns markup with a picture (any server)
+//   &logout=huge             returns ten megabytes of "x" (any server)
+//   &logout=alertloop        calls alert() forever (any server)
 //   anything else            "您确定要离开游戏吗？角色将在30秒后下线。"
 // ../README.md lists the pages.
 #include "platformserver.h"
