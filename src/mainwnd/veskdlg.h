@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cleaner/dialogsetting.h"
+#include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogselect.h"
+#include "mainwnd/exitflow.h"
 #include "platform/layeredwindow.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
@@ -20,7 +22,6 @@
 class QWebEngineProfile;
 
 class CMenuEx;
-class QMessageBox;
 
 namespace platform {
 class GlobalHotkeys;
@@ -29,7 +30,8 @@ class Shell;
 
 // The one top-level window: borderless, painted from the skin, in lobby or game mode.
 // Its member functions are spread over one file per concern (lifecycle, painting,
-// interaction, commands).
+// interaction, layout, modes, commands); the rules behind them live in units of their own (the
+// frame's rules, the command tables, the exit flow).
 class CVeskDlg : public QWidget {
     Q_OBJECT
 
@@ -53,6 +55,8 @@ public:
     // The exit flow: at once in the lobby, after a question in a game.
     void OnCancel();
 
+    bool IsInGame() const { return m_bInGame; }
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -67,8 +71,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class tst_VeskDlg;
-
     bool OnInitDialog();
     void ConfigureButtons();
     void CreateTrayIcon();
@@ -78,10 +80,6 @@ private:
 
     // Interaction.
     int HitTestBorder();
-    void LayoutFrame();
-    bool ApplyGameSizeRules();
-    void PlaceGameChildren(const QSize& client);
-    void PlaceLobbyChildren();
     void UpdateCursor();
     void FilterButtons(unsigned message, const QPoint& point);
     void UpdateTooltip(const QPoint& point);
@@ -90,6 +88,19 @@ private:
     void ResizeTick();
     void StopSizing();
 
+    // Layout.
+    void LayoutFrame();
+    bool ApplyGameSizeRules();
+    void PlaceGameChildren(const QSize& client);
+    void PlaceLobbyChildren();
+
+    // Modes and visibility.
+    void EnterGameMode();
+    void LeaveGameMode();
+    void PlaceLobbyWindow();
+    void ToggleVisible();
+    void ToggleMaximised();
+
     // Commands.
     void OnWindowMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam);
@@ -97,22 +108,17 @@ private:
     void OnMultiButton(std::uintptr_t wParam, std::intptr_t lParam);
     void OnHotkey(std::uintptr_t id);
     void OnConfirmResult(std::uintptr_t purpose);
+    void Perform(ClientAction action);
     void ShowSettingsMenu();
     void PrepareMenu(CMenuEx* menu);
-    void RunMenuCommand(unsigned command);
     void OpenCacheCleaner();
-    void AskBeforeLeavingGame();
-    void EnterGameMode();
-    void LeaveGameMode();
-    void ToggleVisible();
     void RefreshPage();
-    void ToggleMaximised();
-    void PlaceLobbyWindow();
 
     QIcon m_hIcon;
     CDialogSetting m_dlgCleaner;
     CDialogSelect m_dlgConfirm;
     CDialogWeb m_dlgWeb;
+    ExitFlow m_exitFlow{*this, m_dlgWeb, m_dlgConfirm};
     int m_nSizingZone = 0;
     bool m_bSizing = false;
     bool m_bResizable = false;
@@ -144,6 +150,4 @@ private:
     QBasicTimer m_sizingTimer;
     // Set while the window follows the mouse itself, where the window manager will not move it.
     std::optional<QPoint> m_moveGrabOffset;
-    QPointer<QMessageBox> m_exitPrompt;
-    bool m_bAskingPage = false;
 };

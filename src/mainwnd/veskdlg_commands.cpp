@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QScreen>
 
 namespace {
@@ -57,10 +56,7 @@ void CVeskDlg::OnWindowMessage(unsigned message, std::uintptr_t wParam, std::int
 
 void CVeskDlg::OnHotkey(std::uintptr_t id)
 {
-    if (id == HOTKEY_ID_HIDE)
-        ToggleVisible();
-    else if (id == HOTKEY_ID_REFRESH)
-        RefreshPage();
+    Perform(ActionForHotkey(id));
 }
 
 void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
@@ -80,31 +76,20 @@ void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
     else if (IsSender(wParam, m_btnService))
         m_shell.OpenUrl(CustomerServiceUrl());
     else if (IsSender(wParam, m_btnClose))
-        OnCancel();
+        Perform(ClientAction::Exit);
     else if (IsSender(wParam, m_btnMinimize))
-        showMinimized();
+        Perform(ClientAction::Minimise);
 }
 
 void CVeskDlg::OnMultiButton(std::uintptr_t wParam, std::intptr_t part)
 {
-    if (IsSender(wParam, m_btnMenu)) {
+    if (IsSender(wParam, m_btnMenu))
         ShowSettingsMenu();
-        return;
-    }
-    if (IsSender(wParam, m_btnSysGroup)) {
-        if (part == 0)
-            showMinimized();
-        else if (part == 1)
-            ToggleMaximised();
-        else if (part == 2)
-            OnCancel();
-        return;
-    }
-    if (IsSender(wParam, m_btnLinkGroup)) {
-        const QString addresses[] = {OfficialSiteUrl(), TextRechargeUrl, CustomerServiceUrl(),
-                                     ForumUrl()};
-        if (part >= 0 && part < 4)
-            m_shell.OpenUrl(addresses[part]);
+    else if (IsSender(wParam, m_btnSysGroup))
+        Perform(ActionForSysGroupPart(part));
+    else if (IsSender(wParam, m_btnLinkGroup)) {
+        if (const std::optional<QString> address = LinkGroupAddress(part))
+            m_shell.OpenUrl(*address);
     }
 }
 
@@ -115,14 +100,15 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
         PrepareMenu(reinterpret_cast<CMenuEx*>(wParam));
         break;
     case CMD_MENU_COMMAND:
-        RunMenuCommand(static_cast<unsigned>(wParam));
+        Perform(ActionForMenuCommand(static_cast<unsigned>(wParam)));
         break;
     case CMD_TOGGLE_VISIBLE:
-        ToggleVisible();
+        Perform(ClientAction::ToggleVisible);
         break;
     case CMD_ENTER_GAME:
         EnterGameMode();
         break;
+    // Nothing posts it today; the way back to the lobby without a restart stays open.
     case CMD_LEAVE_GAME:
         hide();
         LeaveGameMode();
@@ -134,8 +120,9 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
     case CMD_CONFIRM_RESULT:
         OnConfirmResult(wParam);
         break;
+    // For senders outside the window; within it the keys and menus reload directly.
     case CMD_REFRESH:
-        RefreshPage();
+        Perform(ClientAction::Refresh);
         break;
     default:
         break;
@@ -165,30 +152,32 @@ void CVeskDlg::PrepareMenu(CMenuEx* menu)
 {
     if (!menu)
         return;
-    const std::pair<unsigned, QString> texts[] = {{ID_CMD_REFRESH, TextMenuRefresh},
-                                                  {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
-                                                  {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
-                                                  {ID_CMD_EXIT, TextMenuExit}};
-    for (const auto& [id, text] : texts)
+    for (const auto& [id, text] : MenuItemTexts())
         menu->ModifyItem(id, MF_OWNERDRAW, id, text);
 }
 
-void CVeskDlg::RunMenuCommand(unsigned command)
+void CVeskDlg::Perform(ClientAction action)
 {
-    switch (command) {
-    case ID_CMD_REFRESH:
+    switch (action) {
+    case ClientAction::None:
+        break;
+    case ClientAction::Refresh:
         RefreshPage();
         break;
-    case ID_CMD_HIDE_RESTORE:
+    case ClientAction::ToggleVisible:
         ToggleVisible();
         break;
-    case ID_CMD_CLEAR_CACHE:
+    case ClientAction::OpenCacheCleaner:
         OpenCacheCleaner();
         break;
-    case ID_CMD_EXIT:
+    case ClientAction::Exit:
         OnCancel();
         break;
-    default:
+    case ClientAction::Minimise:
+        showMinimized();
+        break;
+    case ClientAction::ToggleMaximise:
+        ToggleMaximised();
         break;
     }
 }
@@ -214,112 +203,17 @@ void CVeskDlg::OnConfirmResult(std::uintptr_t purpose)
 
 void CVeskDlg::OnCancel()
 {
-    if (!m_bInGame) {
+    if (m_bInGame)
+        m_exitFlow.Start();
+    else
         platform::PostMessage(this, WM_CLIENT_COMMAND, CDialogSelect::SELECT_EXIT_STARTING,
                               CMD_CONFIRM_RESULT);
-        return;
-    }
-    // The page answers later; a second request meanwhile is the same request.
-    if (m_bAskingPage)
-        return;
-    m_bAskingPage = true;
-    QPointer<CVeskDlg> self(this);
-    m_dlgWeb.CallPageScript(QStringLiteral("logout"), [self](const PageScriptResult& result) {
-        if (!self)
-            return;
-        if (result.text)
-            TextExitPrompt = *result.text;
-        self->m_bAskingPage = false;
-        self->AskBeforeLeavingGame();
-    });
-}
-
-void CVeskDlg::AskBeforeLeavingGame()
-{
-    if (!TextExitPrompt.isEmpty()) {
-        if (m_exitPrompt) {
-            m_exitPrompt->raise();
-            m_exitPrompt->activateWindow();
-            return;
-        }
-        auto* box = new QMessageBox(QMessageBox::Question, TextExitCaption, TextExitPrompt,
-                                    QMessageBox::Yes | QMessageBox::No, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setDefaultButton(QMessageBox::Yes);
-        connect(box, &QMessageBox::finished, this, [this](int answer) {
-            if (answer == QMessageBox::Yes)
-                platform::PostMessage(this, WM_CLIENT_COMMAND, CDialogSelect::SELECT_EXIT_IN_GAME,
-                                      CMD_CONFIRM_RESULT);
-        });
-        m_exitPrompt = box;
-        box->open();
-        return;
-    }
-    if (m_dlgConfirm.HasWindow() && m_dlgConfirm.m_nPurpose == CDialogSelect::SELECT_EXIT_IN_GAME) {
-        m_dlgConfirm.showNormal();
-    } else {
-        m_dlgConfirm.DestroyWindow();
-        m_dlgConfirm.m_nPurpose = CDialogSelect::SELECT_EXIT_IN_GAME;
-        m_dlgConfirm.Create(this);
-        m_dlgConfirm.show();
-    }
-    m_dlgConfirm.raise();
-    m_dlgConfirm.activateWindow();
-}
-
-void CVeskDlg::EnterGameMode()
-{
-    if (m_bInGame)
-        return;
-    m_bInGame = true;
-    m_bResizable = true;
-    // Maximised while it stays mapped: a window unmapped and mapped again at once may reach
-    // the window manager as a fresh window that keeps its old size.
-    m_layered.RemoveLayering(this);
-    showMaximized();
-}
-
-void CVeskDlg::LeaveGameMode()
-{
-    if (isMaximized())
-        showNormal();
-    m_bInGame = false;
-    m_bResizable = false;
-    hide();
-    m_layered.MakeLayered(this, kKeyColour, 100);
-    PlaceLobbyWindow();
-    m_dlgWeb.NavigateTo(LandingPageUrl());
-    show();
-}
-
-void CVeskDlg::PlaceLobbyWindow()
-{
-    const QPoint origin = LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
-    setGeometry(QRect(origin, QSize(kLobbyWidth, kLobbyHeight)));
-    raise();
-}
-
-void CVeskDlg::ToggleVisible()
-{
-    if (isVisible()) {
-        m_dlgWeb.KeepPlayingWhileHidden();
-        hide();
-    } else
-        show();
 }
 
 void CVeskDlg::RefreshPage()
 {
     if (m_dlgWeb.HasWindow())
         m_dlgWeb.Reload();
-}
-
-void CVeskDlg::ToggleMaximised()
-{
-    if (isMaximized())
-        showNormal();
-    else
-        showMaximized();
 }
 
 void CVeskDlg::keyPressEvent(QKeyEvent* event)

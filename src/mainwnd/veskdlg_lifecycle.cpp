@@ -38,6 +38,8 @@ CVeskDlg::CVeskDlg(platform::Shell& shell, QWebEngineProfile* profile, QWidget* 
       m_pProfile(profile), m_shell(shell)
 {
     m_dlgCleaner.m_pProfile = profile;
+    // The tray icon is one of the window's parts and goes with it.
+    m_tray.setParent(this);
     // The frame covers every pixel itself; no background may flash before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -94,7 +96,7 @@ void CVeskDlg::ConfigureButtons()
         QList<int> widths;
     };
     for (const StripSetup& setup :
-         {StripSetup{&m_btnMenu, 229, 230, 225, 229, {44}},
+         {StripSetup{&m_btnMenu, IDB_MENU_BUTTON, 230, 225, IDB_MENU_BUTTON, {44}},
           StripSetup{&m_btnSysGroup, 176, 177, 178, 176, {28, 29, 33}},
           StripSetup{&m_btnLinkGroup, 190, 189, 191, 190, {28, 29, 30, 30}}}) {
         setup.strip->SetTransparentColor(kKeyColour);

@@ -30,6 +30,8 @@ public:
     void SetNotifyMessage(unsigned message) { m_nNotifyMsg = message; }
     // Widths of the parts, left to right; any beyond kMaxParts are dropped.
     void SetPartWidths(const QList<int>& widths);
+    // No strip of the client disables a part or holds one down today; the drawing and the
+    // mouse handling honour both states all the same.
     void SetPartEnabled(int part, bool enabled);
     void SetPartChecked(int part, bool checked);
     void SetVisible(bool visible) { m_bVisible = visible; }

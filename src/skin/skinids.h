@@ -11,4 +11,5 @@ constexpr int IDB_LOBBY_BACKGROUND = 194;
 constexpr int IDB_CAPTION_LEFT = 226;
 constexpr int IDB_CAPTION_MIDDLE = 227;
 constexpr int IDB_CAPTION_RIGHT = 228;
+constexpr int IDB_MENU_BUTTON = 229;
 constexpr int IDI_APP = 188;

@@ -89,6 +89,34 @@ QPoint MenuItemPoint(const QRect& menu, int position)
     return {menu.left() + 40, menu.top() + tops[position] + (position == 3 ? 5 : 11)};
 }
 
+WindowId ActiveWindow()
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
+        .value_or(QString())
+        .trimmed()
+        .toULong();
+}
+
+WindowId WaitForQuestion(qint64 pid, WindowId mainWindow, int timeoutMs)
+{
+    WindowId question = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            // A tooltip may be up as well; the question has a caption of its own.
+            for (const WindowId window : VisibleWindows(pid)) {
+                if (window != mainWindow && !WindowTitle(window).isEmpty())
+                    question = window;
+            }
+            return question != 0;
+        },
+        timeoutMs);
+    if (question == 0)
+        return 0;
+    // Active means the window manager has placed it: its geometry is final.
+    (void)QTest::qWaitFor([&] { return ActiveWindow() == question; }, 10000);
+    return question;
+}
+
 bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
                          const QString& request)
 {

@@ -67,6 +67,12 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
 // The middle of the settings menu's item at position (the separator is position 3).
 QPoint MenuItemPoint(const QRect& menu, int position);
 
+// The window that asks before a game is left (the client's one captioned window besides
+// its main window), once the window manager has made it active; 0 when none comes.
+WindowId WaitForQuestion(qint64 pid, WindowId mainWindow, int timeoutMs = 20000);
+// The window that has the keyboard focus, as the window manager says.
+WindowId ActiveWindow();
+
 // Clicks the page at the screen point until the demo platform sees the request: a page that
 // is still settling after its load may let the first clicks pass.
 bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,

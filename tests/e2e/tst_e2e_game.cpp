@@ -89,7 +89,6 @@ private:
     void StartClient();
     void EnterServer(const QString& server);
     QString OpenedAddresses() const;
-    e2e::WindowId WaitForQuestion();
     void WaitForRestartInTheLobby();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -148,41 +147,12 @@ QString tst_E2eGame::OpenedAddresses() const
     return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()) : QString();
 }
 
-e2e::WindowId tst_E2eGame::WaitForQuestion()
-{
-    // The question is the client's one window besides the main window.
-    e2e::WindowId question = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            // A tooltip may be up as well; the question has a caption of its own.
-            for (const e2e::WindowId window : e2e::VisibleWindows(m_client->Pid())) {
-                if (window != m_window && !e2e::WindowTitle(window).isEmpty())
-                    question = window;
-            }
-            return question != 0;
-        },
-        20000);
-    if (question == 0)
-        return 0;
-    // Active means the window manager has placed it: its geometry is final.
-    const QString id = QString::number(question);
-    (void)QTest::qWaitFor(
-        [&] {
-            return e2e::Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})
-                       .value_or(QString())
-                       .trimmed() == id;
-        },
-        10000);
-    return question;
-}
-
 void tst_E2eGame::WaitForRestartInTheLobby()
 {
     const qint64 oldPid = m_client->Pid();
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
     QList<qint64> fresh;
-    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_client->Processes()).size() == 1,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_client->Processes()).size() == 1, 20000);
     QVERIFY(fresh.first() != oldPid);
     const QList<e2e::WindowId> windows =
         e2e::WaitForWindows(fresh.first(), QStringLiteral("KivoOrvane"), 1, 30000);
@@ -318,7 +288,7 @@ void tst_E2eGame::leavingWithThePagesPromptRestartsInTheLobby()
     // The close part of the window-button strip at the caption's right end.
     const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
     QVERIFY(e2e::ClickAt(close));
-    const e2e::WindowId question = WaitForQuestion();
+    const e2e::WindowId question = e2e::WaitForQuestion(m_client->Pid(), m_window);
     QVERIFY2(question != 0, "the page's prompt was not asked");
     QVERIFY(e2e::Xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(question)}));
@@ -335,7 +305,7 @@ void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
     const QString caption = QStringLiteral("KivoOrvane【7】区");
 
     QVERIFY(e2e::ClickAt(close));
-    const e2e::WindowId dialog = WaitForQuestion();
+    const e2e::WindowId dialog = e2e::WaitForQuestion(m_client->Pid(), m_window);
     QVERIFY2(dialog != 0, "the confirmation dialog did not appear");
     // Captioned with the server's title.
     QCOMPARE(e2e::WindowTitle(dialog), caption);
@@ -348,7 +318,7 @@ void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
 
     // Asked again: one dialog, and Yes leaves the game.
     QVERIFY(e2e::ClickAt(close));
-    const e2e::WindowId again = WaitForQuestion();
+    const e2e::WindowId again = e2e::WaitForQuestion(m_client->Pid(), m_window);
     QVERIFY(again != 0);
     QCOMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 2);
     // Its Yes button (75 x 23 at 110, 72).

@@ -2,6 +2,8 @@
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
+#include "mainwnd/dialogselect.h"
+#include "mainwnd/exitprompt.h"
 #include "mainwnd/framerules.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
@@ -12,19 +14,50 @@
 #include "skin/menuex.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
+#include "skin/systemtray.h"
+#include "webhost/dialogweb.h"
 #include "webhost/webbrowser2.h"
 #include "webhost/webprofile.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
+
+// The exit questions on screen: the page's prompt in a message box, or the client's dialog.
+QList<QWidget*> VisibleQuestions(const QWidget& window)
+{
+    QList<QWidget*> questions;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (child->isVisible() &&
+            (qobject_cast<QMessageBox*>(child) || qobject_cast<CDialogSelect*>(child)))
+            questions << child;
+    }
+    return questions;
+}
+
+QImage MenuButtonPicture()
+{
+    QImage picture;
+    LoadSkinImage(&picture, IDB_MENU_BUTTON);
+    return picture;
+}
+
+void MoveMouse(QWidget& window, const QPoint& point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, window.mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+}
 
 QString DesktopEntryPath()
 {
@@ -47,6 +80,8 @@ private slots:
     void lobbyExitQuitsAtOnce_data();
     void lobbyExitQuitsAtOnce();
     void gameExitWithThePagesPromptAsksInAMessageBox();
+    void hostileExitAnswersStillAsk_data();
+    void hostileExitAnswersStillAsk();
     void gameExitWithoutPromptAsksOnceInTheDialog();
     void tooltipOnlyOverTheWindowButtons();
     void leavingGameModeBringsBackTheCentredLobby();
@@ -94,7 +129,11 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
     // The lobby picture with its buttons over it: the lanterns bring holes of their own.
-    const QImage lobby = dlg.RenderFrame();
+    QImage lobby(dlg.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&lobby);
+        dlg.DrawFrame(painter);
+    }
     QCOMPARE(lobby.size(), QSize(1024, 700));
     const QRegion mask = dlg.mask();
     int holes = 0;
@@ -145,7 +184,10 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     RecordingShell shell;
     CVeskDlg dlg(shell, m_profile);
     QVERIFY(dlg.Create());
-    dlg.m_bInGame = inGame;
+    if (inGame) {
+        platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
+        QTRY_VERIFY(dlg.IsInGame());
+    }
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, newInstances);
     QVERIFY(!dlg.isVisible());
@@ -177,8 +219,7 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
     }
     // Nothing is asked: the window goes and the event loop is told to end.
     QTRY_VERIFY(!dlg.isVisible());
-    QVERIFY(!dlg.m_dlgConfirm.isVisible());
-    QVERIFY(dlg.findChildren<QMessageBox*>().isEmpty());
+    QVERIFY(VisibleQuestions(dlg).isEmpty());
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, 0);
 }
@@ -187,13 +228,13 @@ bool tst_VeskDlg::EnterGame(CVeskDlg& dlg, const QString& server)
 {
     if (!dlg.Create() || !QTest::qWaitForWindowExposed(&dlg))
         return false;
-    dlg.m_bInGame = true;
+    auto* web = dlg.findChild<CDialogWeb*>();
     bool loaded = false;
     QObject::connect(
-        dlg.m_dlgWeb.Browser(), &CWebBrowser2::DocumentComplete, &dlg,
+        web->Browser(), &CWebBrowser2::DocumentComplete, &dlg,
         [&](const QString& url) { loaded |= url.contains(QStringLiteral("game.php")); });
-    dlg.m_dlgWeb.NavigateTo(m_demo->Url(QStringLiteral("/game.php?serverid=%1").arg(server)));
-    return QTest::qWaitFor([&] { return loaded; }, 20000);
+    web->NavigateTo(m_demo->Url(QStringLiteral("/game.php?serverid=%1").arg(server)));
+    return QTest::qWaitFor([&] { return loaded && dlg.IsInGame() && dlg.isMaximized(); }, 20000);
 }
 
 void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
@@ -203,35 +244,71 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
     CVeskDlg dlg(shell, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
-    const auto visibleBoxes = [&] {
-        QList<QMessageBox*> boxes;
-        for (QMessageBox* box : dlg.findChildren<QMessageBox*>()) {
-            if (box->isVisible())
-                boxes << box;
-        }
-        return boxes;
-    };
     dlg.OnCancel();
-    QTRY_COMPARE(visibleBoxes().size(), 1);
-    QMessageBox* box = visibleBoxes().first();
+    QTRY_COMPARE(VisibleQuestions(dlg).size(), 1);
+    auto* box = qobject_cast<QMessageBox*>(VisibleQuestions(dlg).first());
+    QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("是否退出游戏？"));
     QCOMPARE(box->text(), QStringLiteral("您确定要离开游戏吗？角色将在30秒后下线。"));
-    // A second request while it is up asks nothing new, once the page has answered (within
-    // its one-second bound).
+    // A second request while it is up brings the same question forward.
     dlg.OnCancel();
-    QTest::qWait(CWebBrowser2::kScriptAnswerBoundMs + 500);
-    QCOMPARE(visibleBoxes().size(), 1);
+    QCOMPARE(VisibleQuestions(dlg), QList<QWidget*>{box});
+    QTRY_COMPARE(QApplication::activeWindow(), box);
 
     box->button(QMessageBox::No)->click();
-    QTRY_VERIFY(visibleBoxes().isEmpty());
+    QTRY_VERIFY(VisibleQuestions(dlg).isEmpty());
     QVERIFY(dlg.isVisible());
 
     dlg.OnCancel();
-    QTRY_COMPARE(visibleBoxes().size(), 1);
-    visibleBoxes().first()->button(QMessageBox::Yes)->click();
+    QTRY_COMPARE(VisibleQuestions(dlg).size(), 1);
+    qobject_cast<QMessageBox*>(VisibleQuestions(dlg).first())->button(QMessageBox::Yes)->click();
     QTRY_VERIFY(!dlg.isVisible());
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, 1);
+}
+
+void tst_VeskDlg::hostileExitAnswersStillAsk_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("expectedText");
+    // What the question shows; empty means the client's own dialog asks.
+    QTest::newRow("markup is shown as text")
+        << QStringLiteral("html") << QStringLiteral("<b>再见</b><img src=\"/x.png\">");
+    QTest::newRow("ten megabytes are cut")
+        << QStringLiteral("huge") << ExitPromptText(QString(10 * 1024 * 1024, u'x'));
+    QTest::newRow("alerts in a loop are silenced") << QStringLiteral("alertloop") << QString();
+    QTest::newRow("an endless loop is not waited for") << QStringLiteral("hang") << QString();
+}
+
+void tst_VeskDlg::hostileExitAnswersStillAsk()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, expectedText);
+    TextExitPrompt.clear();
+    RecordingShell shell;
+    CVeskDlg dlg(shell, m_profile);
+    QVERIFY(EnterGame(dlg, QStringLiteral("S12&logout=") + behaviour));
+
+    dlg.OnCancel();
+    QTRY_COMPARE(VisibleQuestions(dlg).size(), 1);
+    QWidget* question = VisibleQuestions(dlg).first();
+    if (expectedText.isEmpty()) {
+        QVERIFY(qobject_cast<CDialogSelect*>(question));
+    } else {
+        auto* box = qobject_cast<QMessageBox*>(question);
+        QVERIFY(box);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), expectedText);
+        QVERIFY(box->width() <= dlg.screen()->availableGeometry().width());
+    }
+    // It is the player's to answer: it has the keyboard, and the page shows nothing over it.
+    QTRY_COMPARE(QApplication::activeWindow(), question);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(
+        std::count_if(windows.begin(), windows.end(),
+                      [](QWidget* widget) { return widget->isVisible() && widget->isModal(); }),
+        question->isModal() ? 1 : 0);
+    dlg.DestroyWindow();
 }
 
 void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
@@ -244,18 +321,21 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
     // No twice, then Yes: one answer, one ending.
     for (int answer = 0; answer < 2; ++answer) {
         dlg.OnCancel();
-        QTRY_VERIFY(dlg.m_dlgConfirm.isVisible());
+        QTRY_COMPARE(VisibleQuestions(dlg).size(), 1);
+        auto* dialog = qobject_cast<CDialogSelect*>(VisibleQuestions(dlg).first());
+        QVERIFY(dialog);
         QCOMPARE(dlg.findChildren<CDialogSelect*>().size(), 1);
-        dlg.m_dlgConfirm.reject();
-        QVERIFY(!dlg.m_dlgConfirm.isVisible());
+        dialog->reject();
+        QVERIFY(VisibleQuestions(dlg).isEmpty());
         QVERIFY(dlg.isVisible());
     }
     dlg.OnCancel();
-    QTRY_VERIFY(dlg.m_dlgConfirm.isVisible());
-    QVERIFY(dlg.findChildren<QMessageBox*>().isEmpty());
-    dlg.m_dlgConfirm.accept();
+    QTRY_COMPARE(VisibleQuestions(dlg).size(), 1);
+    auto* dialog = qobject_cast<CDialogSelect*>(VisibleQuestions(dlg).first());
+    QVERIFY(dialog);
+    dialog->accept();
     QTRY_VERIFY(!dlg.isVisible());
-    QVERIFY(!dlg.m_dlgConfirm.HasWindow());
+    QVERIFY(!dialog->HasWindow());
     dlg.DestroyWindow();
     QCOMPARE(shell.newInstances, 1);
 }
@@ -265,25 +345,20 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
     RecordingShell shell;
     CVeskDlg dlg(shell, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
-    // Through the real switch, so the strips are laid out in the game caption.
-    dlg.m_bInGame = false;
-    platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
-    QTRY_VERIFY(dlg.isMaximized());
-    QTRY_COMPARE(dlg.m_btnSysGroup.GetBounds().size(), QSize(86, 28));
-    const QRect strip = dlg.m_btnSysGroup.GetBounds();
+    // The strips are laid out once the frame has its game shape.
+    QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
+    const QPoint strip = SysGroupPosition(dlg.width());
 
-    const QList<std::pair<int, QString>> parts = {{14, QStringLiteral("最小化")},
-                                                  {42, QStringLiteral("最大化")},
-                                                  {72, QStringLiteral("关闭")}};
-    // The window's mouse moves run this rule; it is fed directly here, where a real pointer
-    // would also meet the tip window itself.
+    const QList<std::pair<int, QString>> parts = {
+        {14, TextMinimise}, {42, TextMaximise}, {72, TextClose}};
+    // Mouse moves are delivered to the window directly: a real pointer would also meet the
+    // tip window itself.
     for (const auto& [x, tip] : parts) {
-        dlg.UpdateTooltip(strip.topLeft() + QPoint(x, 14));
+        MoveMouse(dlg, strip + QPoint(x, 14));
         QCOMPARE(QToolTip::text(), tip);
-        QCOMPARE(dlg.m_strTipText, tip);
     }
     // Anywhere else on the caption it goes.
-    dlg.UpdateTooltip(QPoint(300, 14));
+    MoveMouse(dlg, QPoint(300, 14));
     QTRY_VERIFY(!QToolTip::isVisible());
     dlg.DestroyWindow();
 }
@@ -298,13 +373,13 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 
     platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
     QTRY_VERIFY(dlg.isMaximized());
-    QVERIFY(dlg.m_bInGame);
+    QVERIFY(dlg.IsInGame());
     QTRY_VERIFY(dlg.size() != lobby.size());
     QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
 
     platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_LEAVE_GAME);
     QTRY_COMPARE(dlg.geometry(), lobby);
-    QVERIFY(!dlg.m_bInGame);
+    QVERIFY(!dlg.IsInGame());
     QVERIFY(dlg.isVisible());
     // The lobby frame is painted again, with its outline cut out.
     QTRY_VERIFY(!dlg.mask().contains(QPoint(2, 2)));
@@ -319,7 +394,8 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
-    QTRY_VERIFY(dlg.isMaximized() && dlg.m_btnMenu.GetBounds().left() == dlg.width() - 138);
+    QTRY_VERIFY(dlg.isMaximized());
+    QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh, TextMenuHideRestore, TextMenuClearCache,
                                   QString(), TextMenuExit};
 
@@ -332,10 +408,11 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
         shown = menu.geometry();
         ChooseItem(menu, 1);
     });
-    dlg.OnMultiButton(reinterpret_cast<std::uintptr_t>(&dlg.m_btnMenu), 0);
-    QCOMPARE(texts, expected);
-    const QRect button = dlg.m_btnMenu.GetBounds();
-    const QPoint corner = dlg.mapToGlobal(QPoint(button.left(), button.top() + button.height()));
+    const QPoint button = MenuButtonPosition(dlg.width());
+    QTest::mouseClick(&dlg, Qt::LeftButton, {}, button + QPoint(10, 10));
+    QTRY_COMPARE(texts, expected);
+    const QPoint corner =
+        dlg.mapToGlobal(QPoint(button.x(), button.y() + MenuButtonPicture().height()));
     const int screenRight = dlg.screen()->geometry().right();
     QCOMPARE(shown.topLeft(),
              QPoint(std::min(corner.x(), screenRight + 1 - shown.width()), corner.y()));
@@ -344,12 +421,15 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     // The tray's menu has the same items, hide/restore as its default, and brings the
     // hidden window back.
     QString defaultText;
+    texts.clear();
     WhenMenuOpens([&](QMenu& menu) {
         texts = ItemTexts(menu);
         defaultText = menu.defaultAction() ? menu.defaultAction()->text() : QString();
         ChooseItem(menu, 1);
     });
-    QCOMPARE(dlg.m_tray.OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
+    auto* tray = dlg.findChild<CSystemTray*>();
+    QVERIFY(tray);
+    QCOMPARE(tray->OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
     QCOMPARE(texts, expected);
     QCOMPARE(defaultText, TextMenuHideRestore);
     QTRY_VERIFY(dlg.isVisible());
@@ -358,4 +438,3 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 
 VESK_CLIENT_TEST_MAIN(tst_VeskDlg)
 #include "tst_veskdlg.moc"
-#include "webhost/webprofile.h"

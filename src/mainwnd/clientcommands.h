@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+// What the main window does, whichever key, menu item or window button asked for it. The
+// tables that map them live here, apart from the window, so they can be read and tested
+// on their own.
+enum class ClientAction {
+    None,
+    Refresh,
+    ToggleVisible,
+    OpenCacheCleaner,
+    Exit,
+    Minimise,
+    ToggleMaximise,
+};
+
+// The system-wide keys, by hotkey id.
+ClientAction ActionForHotkey(std::uintptr_t id);
+// The settings and tray menus, by command id; 0 (nothing chosen) and unknown ids do nothing.
+ClientAction ActionForMenuCommand(unsigned command);
+// The game caption's window buttons, by part: minimise, maximise or restore, close.
+ClientAction ActionForSysGroupPart(std::intptr_t part);
+// The game caption's links, by part: official site, recharge, customer service, forum.
+std::optional<QString> LinkGroupAddress(std::intptr_t part);
+// The menus' items in their order, each with the text it shows.
+QList<std::pair<unsigned, QString>> MenuItemTexts();

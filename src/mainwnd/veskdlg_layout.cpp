@@ -1,0 +1,70 @@
+#include "mainwnd/veskdlg.h"
+
+#include "mainwnd/framerules.h"
+#include "mainwnd/startuprules.h"
+
+#include <QScreen>
+
+void CVeskDlg::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutFrame();
+}
+
+void CVeskDlg::LayoutFrame()
+{
+    if (!m_dlgWeb.HasWindow())
+        return;
+    // A window moved by the size rules comes back here through its resize.
+    if (m_bInGame && ApplyGameSizeRules())
+        return;
+    const QSize client = size();
+    if (client.isEmpty())
+        return;
+    if (client.width() == m_nLastClientWidth && client.height() == m_nLastClientHeight)
+        return;
+    m_nLastClientWidth = client.width();
+    m_nLastClientHeight = client.height();
+    if (m_bInGame)
+        PlaceGameChildren(client);
+    else
+        PlaceLobbyChildren();
+    RepaintFrame();
+}
+
+bool CVeskDlg::ApplyGameSizeRules()
+{
+    if (isMaximized() || screen() == nullptr)
+        return false;
+    const std::optional<QRect> moved = GameSizeRule(frameGeometry(), screen()->availableGeometry(),
+                                                    QSize(m_nMinWidth, m_nMinHeight));
+    if (!moved)
+        return false;
+    setGeometry(*moved);
+    raise();
+    return true;
+}
+
+void CVeskDlg::PlaceGameChildren(const QSize& client)
+{
+    m_dlgWeb.setGeometry(GameBrowserArea(client));
+    m_dlgWeb.show();
+    const QPoint menu = MenuButtonPosition(client.width());
+    const QPoint sys = SysGroupPosition(client.width());
+    const QPoint links = LinkGroupPosition(client.width());
+    m_btnMenu.SetPosition(menu.x(), menu.y());
+    m_btnSysGroup.SetPosition(sys.x(), sys.y());
+    m_btnLinkGroup.SetPosition(links.x(), links.y());
+    setMask(GameWindowRegion(client));
+}
+
+void CVeskDlg::PlaceLobbyChildren()
+{
+    m_btnOfficial.SetPosition(295, 180);
+    m_btnForum.SetPosition(444, 180);
+    m_btnRecharge.SetPosition(593, 180);
+    m_btnService.SetPosition(742, 180);
+    m_btnClose.SetPosition(903, 197);
+    m_btnMinimize.SetPosition(897, 277);
+    m_dlgWeb.setGeometry(kLobbyBrowserArea);
+}

@@ -1,0 +1,57 @@
+#include "mainwnd/veskdlg.h"
+
+#include "base/addresssettings.h"
+#include "mainwnd/startuprules.h"
+#include "skin/skinids.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+void CVeskDlg::EnterGameMode()
+{
+    if (m_bInGame)
+        return;
+    m_bInGame = true;
+    m_bResizable = true;
+    // Maximised while it stays mapped: a window unmapped and mapped again at once may reach
+    // the window manager as a fresh window that keeps its old size.
+    m_layered.RemoveLayering(this);
+    showMaximized();
+}
+
+void CVeskDlg::LeaveGameMode()
+{
+    if (isMaximized())
+        showNormal();
+    m_bInGame = false;
+    m_bResizable = false;
+    hide();
+    m_layered.MakeLayered(this, kKeyColour, 100);
+    PlaceLobbyWindow();
+    m_dlgWeb.NavigateTo(LandingPageUrl());
+    show();
+}
+
+void CVeskDlg::PlaceLobbyWindow()
+{
+    const QPoint origin = LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
+    setGeometry(QRect(origin, QSize(kLobbyWidth, kLobbyHeight)));
+    raise();
+}
+
+void CVeskDlg::ToggleVisible()
+{
+    if (isVisible()) {
+        m_dlgWeb.KeepPlayingWhileHidden();
+        hide();
+    } else
+        show();
+}
+
+void CVeskDlg::ToggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}

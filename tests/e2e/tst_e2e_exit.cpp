@@ -1,0 +1,63 @@
+#include "demoplatform.h"
+#include "e2eharness.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+// Pages that try to keep the player in the game when they ask to leave.
+class tst_E2eExit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hostilePagesCannotHoldTheQuestion_data();
+    void hostilePagesCannotHoldTheQuestion();
+};
+
+void tst_E2eExit::hostilePagesCannotHoldTheQuestion_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::newRow("alerts in a loop") << QStringLiteral("alertloop");
+    QTest::newRow("ten megabytes of answer") << QStringLiteral("huge");
+    QTest::newRow("markup as answer") << QStringLiteral("html");
+}
+
+void tst_E2eExit::hostilePagesCannotHoldTheQuestion()
+{
+    QFETCH(QString, behaviour);
+    DemoPlatform demo;
+    QVERIFY(demo.IsRunning());
+    // The client starts right on the hostile game page.
+    const QString game = demo.Url(QStringLiteral("/game.php?serverid=S12&logout=") + behaviour);
+    e2e::Client client(demo.ClientEnvironment() +
+                       QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") + game});
+    const e2e::WindowId window = client.MainWindow();
+    QVERIFY(window != 0);
+    const QSize screen = e2e::ScreenSize();
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(window).size(), screen, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        demo.CountRequests(QStringLiteral("GET /game.php?serverid=S12&logout=") + behaviour) == 1,
+        30000);
+
+    // The close part of the window-button strip at the caption's right end.
+    QElapsedTimer asked;
+    asked.start();
+    QVERIFY(e2e::ClickAt(QPoint(screen.width() - 86 + 28 + 29 + 16, 14)));
+    const e2e::WindowId question = e2e::WaitForQuestion(client.Pid(), window);
+    QVERIFY2(question != 0, "no question came");
+    qInfo("The question came %lld ms after the click", asked.elapsed());
+    // Nothing of the page's covers it: it has the keyboard, it fits the screen, and the
+    // client shows no other window.
+    QCOMPARE(e2e::ActiveWindow(), question);
+    const QRect shown = e2e::WindowGeometry(question);
+    QVERIFY2(QRect(QPoint(0, 0), screen).contains(shown),
+             qPrintable(
+                 QStringLiteral("the question is %1 x %2").arg(shown.width()).arg(shown.height())));
+    QCOMPARE(e2e::VisibleWindows(client.Pid()).size(), 2);
+
+    // Enter says Yes: the game is left.
+    QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(client.Process().state() == QProcess::NotRunning, 20000);
+}
+
+QTEST_GUILESS_MAIN(tst_E2eExit)
+#include "tst_e2e_exit.moc"
