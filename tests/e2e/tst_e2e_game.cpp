@@ -1,5 +1,4 @@
-#include "demoplatform.h"
-#include "e2eharness.h"
+#include "lobbysession.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,24 +91,19 @@ private:
     void WaitForRestartInTheLobby();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<DemoPlatform> m_demo;
-    std::unique_ptr<e2e::Client> m_client;
-    e2e::WindowId m_window = 0;
-    QPoint m_origin;
+    std::unique_ptr<e2e::LobbySession> m_lobby;
 };
 
 void tst_E2eGame::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_demo = std::make_unique<DemoPlatform>();
-    QVERIFY(m_demo->IsRunning());
+    m_lobby = std::make_unique<e2e::LobbySession>();
     StartClient();
 }
 
 void tst_E2eGame::cleanup()
 {
-    m_client.reset();
-    m_demo.reset();
+    m_lobby.reset();
 }
 
 void tst_E2eGame::StartClient()
@@ -126,19 +120,14 @@ void tst_E2eGame::StartClient()
     QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QVERIFY(MakeDefaultBrowser(opener));
 
-    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment() +
-                                             QStringList{QStringLiteral("BROWSER=") + opener});
-    m_window = m_client->MainWindow();
-    QVERIFY(m_window != 0);
-    m_origin = e2e::WindowGeometry(m_window).topLeft();
-    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /lander/wex")) == 1, 30000);
-    // Clicks go to the page once it is on screen.
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
+    const QString failure = m_lobby->Start({QStringLiteral("BROWSER=") + opener});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(m_lobby->demo.CountRequests(QStringLiteral("GET /lander/wex")), 1);
 }
 
 void tst_E2eGame::EnterServer(const QString& server)
 {
-    QVERIFY(e2e::EnterServer(*m_demo, m_window, m_origin, server));
+    QVERIFY(e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, server));
 }
 
 QString tst_E2eGame::OpenedAddresses() const
@@ -149,17 +138,18 @@ QString tst_E2eGame::OpenedAddresses() const
 
 void tst_E2eGame::WaitForRestartInTheLobby()
 {
-    const qint64 oldPid = m_client->Pid();
-    QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
+    const qint64 oldPid = m_lobby->client->Pid();
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->client->Process().state() == QProcess::NotRunning, 20000);
     QList<qint64> fresh;
-    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_client->Processes()).size() == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_lobby->client->Processes()).size() == 1, 20000);
     QVERIFY(fresh.first() != oldPid);
     const QList<e2e::WindowId> windows =
         e2e::WaitForWindows(fresh.first(), QStringLiteral("KivoOrvane"), 1, 30000);
     QCOMPARE(windows.size(), 1);
     QTRY_COMPARE(e2e::WindowGeometry(windows.first()).size(), QSize(1024, 700));
     // The fresh client is on the landing page again.
-    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /lander/wex")) == 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->demo.CountRequests(QStringLiteral("GET /lander/wex")) == 2,
+                             30000);
 }
 
 void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
@@ -169,14 +159,14 @@ void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
         QString address;
     };
     const QList<Button> buttons = {
-        {{295 + 74, 200}, m_demo->Url(QStringLiteral("/"))},
-        {{444 + 74, 200}, m_demo->Url(QStringLiteral("/forum.php?mod=forumdisplay&fid=358"))},
-        {{593 + 74, 200}, m_demo->Url(QStringLiteral("/pay/?gid=83"))},
-        {{742 + 74, 200}, m_demo->Url(QStringLiteral("/services/gamekf"))},
+        {{295 + 74, 200}, m_lobby->demo.Url(QStringLiteral("/"))},
+        {{444 + 74, 200}, m_lobby->demo.Url(QStringLiteral("/forum.php?mod=forumdisplay&fid=358"))},
+        {{593 + 74, 200}, m_lobby->demo.Url(QStringLiteral("/pay/?gid=83"))},
+        {{742 + 74, 200}, m_lobby->demo.Url(QStringLiteral("/services/gamekf"))},
     };
     QStringList expected;
     for (const Button& button : buttons) {
-        QVERIFY(e2e::ClickAt(m_origin + button.centre));
+        QVERIFY(e2e::ClickAt(m_lobby->origin + button.centre));
         expected << button.address;
         QTRY_COMPARE(OpenedAddresses().split(u'\n', Qt::SkipEmptyParts), expected);
     }
@@ -185,46 +175,46 @@ void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
 void tst_E2eGame::lobbyWindowIsDraggedBySkin()
 {
     // A point on the roof of the lobby picture, away from every button.
-    const QPoint roof = m_origin + QPoint(300, 95);
+    const QPoint roof = m_lobby->origin + QPoint(300, 95);
     QVERIFY(Drag(roof, roof + QPoint(60, 40)));
     // The window manager takes the move over from the first motion on, so the window
     // follows the pointer to within the first step or two.
     QTRY_VERIFY(
-        (e2e::WindowGeometry(m_window).topLeft() - (m_origin + QPoint(60, 40))).manhattanLength() <=
-        4);
-    QCOMPARE(e2e::WindowGeometry(m_window).size(), QSize(1024, 700));
+        (e2e::WindowGeometry(m_lobby->window).topLeft() - (m_lobby->origin + QPoint(60, 40)))
+            .manhattanLength() <= 4);
+    QCOMPARE(e2e::WindowGeometry(m_lobby->window).size(), QSize(1024, 700));
 }
 
 void tst_E2eGame::hotkeysInBothModes()
 {
     QVERIFY(PressKey(QStringLiteral("F9")));
-    QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid()).isEmpty());
+    QTRY_VERIFY(e2e::VisibleWindows(m_lobby->client->Pid()).isEmpty());
     QVERIFY(PressKey(QStringLiteral("F9")));
-    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 1);
+    QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid()).size(), 1);
 
     EnterServer(QStringLiteral("S12"));
     // F5 reloads the game page without asking. A reload made while the page is still
     // loading merges into that load, so F5 is pressed again until the platform sees the
     // page once more; each press reloads at most once.
     const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
-    const int before = m_demo->CountRequests(game);
-    for (int press = 0; press < 5 && m_demo->CountRequests(game) == before; ++press) {
+    const int before = m_lobby->demo.CountRequests(game);
+    for (int press = 0; press < 5 && m_lobby->demo.CountRequests(game) == before; ++press) {
         QVERIFY(PressKey(QStringLiteral("F5")));
-        (void)QTest::qWaitFor([&] { return m_demo->CountRequests(game) > before; }, 3000);
+        (void)QTest::qWaitFor([&] { return m_lobby->demo.CountRequests(game) > before; }, 3000);
     }
-    QCOMPARE(m_demo->CountRequests(game), before + 1);
+    QCOMPARE(m_lobby->demo.CountRequests(game), before + 1);
 
     QVERIFY(PressKey(QStringLiteral("F9")));
-    QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid()).isEmpty());
+    QTRY_VERIFY(e2e::VisibleWindows(m_lobby->client->Pid()).isEmpty());
     QVERIFY(PressKey(QStringLiteral("F9")));
-    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 1);
+    QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid()).size(), 1);
 }
 
 void tst_E2eGame::enteringAServerMaximisesTheWindow()
 {
     EnterServer(QStringLiteral("S12"));
     const QSize screen = e2e::ScreenSize();
-    QTRY_COMPARE(e2e::WindowGeometry(m_window), QRect(QPoint(0, 0), screen));
+    QTRY_COMPARE(e2e::WindowGeometry(m_lobby->window), QRect(QPoint(0, 0), screen));
 
     // Opaque: where the lobby outline had a hole, the window is now there.
     const e2e::WindowId root = e2e::RootWindow();
@@ -241,26 +231,26 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
 {
     EnterServer(QStringLiteral("S12"));
     const QSize screen = e2e::ScreenSize();
-    QTRY_COMPARE(e2e::WindowGeometry(m_window).size(), screen);
+    QTRY_COMPARE(e2e::WindowGeometry(m_lobby->window).size(), screen);
     // The game's Flash loads its movie last, once its heavy start-up is over; until then the
     // client can be slow to hear of its own size changes.
-    QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("GET /flash/orvane.swf")) >= 1,
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_lobby->demo.CountRequests(QStringLiteral("GET /flash/orvane.swf")) >= 1, 30000);
 
     // A double click on the caption, away from the strips, restores the window.
     QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
                           QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                           QStringLiteral("1")}));
-    QTRY_VERIFY(e2e::WindowGeometry(m_window).size() != screen);
+    QTRY_VERIFY(e2e::WindowGeometry(m_lobby->window).size() != screen);
     // The client hears of its restored size from the window manager a moment after the X
     // server has it; a drag before that would start as a press on a maximised window.
     QVERIFY(e2e::Xdotool({QStringLiteral("sleep"), QStringLiteral("1")}));
-    const QRect restored = e2e::WindowGeometry(m_window);
+    const QRect restored = e2e::WindowGeometry(m_lobby->window);
 
     // Drag the right edge, then the bottom edge, far past the minimum. An edge follows the
     // cursor and stops once the cursor comes within the minimum of the opposite edge.
     const auto dragEdge = [this](bool right) {
-        const QRect window = e2e::WindowGeometry(m_window);
+        const QRect window = e2e::WindowGeometry(m_lobby->window);
         const QPoint edge = right ? QPoint(window.right(), window.center().y())
                                   : QPoint(window.center().x(), window.bottom());
         return Drag(edge, edge - (right ? QPoint(120, 0) : QPoint(0, 120)), 1);
@@ -270,25 +260,25 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
         return actual >= minimum && actual <= minimum + 12;
     };
     QVERIFY(dragEdge(true));
-    QTRY_VERIFY(near(e2e::WindowGeometry(m_window).width(), kMinimum.width()));
-    QCOMPARE(e2e::WindowGeometry(m_window).height(), restored.height());
+    QTRY_VERIFY(near(e2e::WindowGeometry(m_lobby->window).width(), kMinimum.width()));
+    QCOMPARE(e2e::WindowGeometry(m_lobby->window).height(), restored.height());
     QVERIFY(dragEdge(false));
-    QTRY_VERIFY(near(e2e::WindowGeometry(m_window).height(), kMinimum.height()));
-    QVERIFY(near(e2e::WindowGeometry(m_window).width(), kMinimum.width()));
+    QTRY_VERIFY(near(e2e::WindowGeometry(m_lobby->window).height(), kMinimum.height()));
+    QVERIFY(near(e2e::WindowGeometry(m_lobby->window).width(), kMinimum.width()));
     // The top-left corner stayed where it was.
-    QCOMPARE(e2e::WindowGeometry(m_window).topLeft(), restored.topLeft());
+    QCOMPARE(e2e::WindowGeometry(m_lobby->window).topLeft(), restored.topLeft());
 }
 
 void tst_E2eGame::leavingWithThePagesPromptRestartsInTheLobby()
 {
     EnterServer(QStringLiteral("S12"));
     const QSize screen = e2e::ScreenSize();
-    QTRY_COMPARE(e2e::WindowGeometry(m_window).size(), screen);
+    QTRY_COMPARE(e2e::WindowGeometry(m_lobby->window).size(), screen);
 
     // The close part of the window-button strip at the caption's right end.
     const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
     QVERIFY(e2e::ClickAt(close));
-    const e2e::WindowId question = e2e::WaitForQuestion(m_client->Pid(), m_window);
+    const e2e::WindowId question = e2e::WaitForQuestion(m_lobby->client->Pid(), m_lobby->window);
     QVERIFY2(question != 0, "the page's prompt was not asked");
     QVERIFY(e2e::Xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(question)}));
@@ -305,22 +295,23 @@ void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
     const QString caption = QStringLiteral("KivoOrvane【7】区");
 
     QVERIFY(e2e::ClickAt(close));
-    const e2e::WindowId dialog = e2e::WaitForQuestion(m_client->Pid(), m_window);
+    const e2e::WindowId dialog = e2e::WaitForQuestion(m_lobby->client->Pid(), m_lobby->window);
     QVERIFY2(dialog != 0, "the confirmation dialog did not appear");
     // Captioned with the server's title.
     QCOMPARE(e2e::WindowTitle(dialog), caption);
     // The dialog's No button (75 x 23 at 186, 72).
     QVERIFY(e2e::ClickAt(e2e::WindowGeometry(dialog).topLeft() + QPoint(186 + 37, 72 + 11)));
     // No: the dialog goes, the game stays.
-    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()), QList<e2e::WindowId>{m_window});
-    QCOMPARE(e2e::WindowGeometry(m_window).size(), screen);
-    QCOMPARE(m_client->Process().state(), QProcess::Running);
+    QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid()),
+                 QList<e2e::WindowId>{m_lobby->window});
+    QCOMPARE(e2e::WindowGeometry(m_lobby->window).size(), screen);
+    QCOMPARE(m_lobby->client->Process().state(), QProcess::Running);
 
     // Asked again: one dialog, and Yes leaves the game.
     QVERIFY(e2e::ClickAt(close));
-    const e2e::WindowId again = e2e::WaitForQuestion(m_client->Pid(), m_window);
+    const e2e::WindowId again = e2e::WaitForQuestion(m_lobby->client->Pid(), m_lobby->window);
     QVERIFY(again != 0);
-    QCOMPARE(e2e::VisibleWindows(m_client->Pid()).size(), 2);
+    QCOMPARE(e2e::VisibleWindows(m_lobby->client->Pid()).size(), 2);
     // Its Yes button (75 x 23 at 110, 72).
     QVERIFY(e2e::ClickAt(e2e::WindowGeometry(again).topLeft() + QPoint(110 + 37, 72 + 11)));
     WaitForRestartInTheLobby();
