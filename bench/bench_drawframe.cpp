@@ -37,10 +37,11 @@ void Compose(QImage& screen, bool inGame)
     QPainter target(&screen);
     CMemDC2 memDC(&target, screen.rect());
     if (inGame)
-        PaintGameFrame(memDC.Surface(), LoadAppIcon(), QStringLiteral("KivoOrvane【12】区"),
-                       CaptionTitleFont(16));
+        mainwnd::PaintGameFrame(memDC.Surface(), LoadAppIcon(),
+                                QStringLiteral("KivoOrvane【12】区"),
+                                mainwnd::CaptionTitleFont(16));
     else
-        PaintLobbyFrame(memDC.Surface());
+        mainwnd::PaintLobbyFrame(memDC.Surface());
 }
 
 } // namespace

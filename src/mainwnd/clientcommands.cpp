@@ -5,6 +5,8 @@
 #include "base/texttable.h"
 #include "skin/menuex.h"
 
+namespace mainwnd {
+
 ClientAction ActionForHotkey(std::uintptr_t id)
 {
     switch (id) {
@@ -71,3 +73,5 @@ QList<std::pair<unsigned, QString>> MenuItemTexts()
             {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
             {ID_CMD_EXIT, TextMenuExit}};
 }
+
+} // namespace mainwnd

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+namespace mainwnd {
+
 // What the main window does, whichever key, menu item or window button asked for it. The
 // tables that map them live here, apart from the window, so they can be read and tested
 // on their own.
@@ -30,3 +32,5 @@ ClientAction ActionForSysGroupPart(std::intptr_t part);
 std::optional<QString> LinkGroupAddress(std::intptr_t part);
 // The menus' items in their order, each with the text it shows.
 QList<std::pair<unsigned, QString>> MenuItemTexts();
+
+} // namespace mainwnd

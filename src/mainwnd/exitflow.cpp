@@ -33,7 +33,7 @@ void ExitFlow::Start()
         if (!self)
             return;
         if (result.text)
-            TextExitPrompt = ExitPromptText(*result.text);
+            TextExitPrompt = mainwnd::ExitPromptText(*result.text);
         self->m_bAskingPage = false;
         self->Ask();
     });

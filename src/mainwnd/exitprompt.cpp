@@ -1,5 +1,7 @@
 #include "mainwnd/exitprompt.h"
 
+namespace mainwnd {
+
 namespace {
 
 const QChar kEllipsis(0x2026);
@@ -52,3 +54,5 @@ QString ExitPromptText(const QString& pageAnswer)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return BreakLongRuns(LimitLines(text));
 }
+
+} // namespace mainwnd

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace mainwnd {
+
 // The page's answer to "may the player leave?" is the page's to choose, so it is shown as
 // plain text of a size that fits the question: never markup, never megabytes.
 constexpr qsizetype kExitPromptMaxLength = 500;
@@ -12,3 +14,5 @@ constexpr qsizetype kExitPromptMaxUnbrokenRun = 60;
 // The answer cut to at most kExitPromptMaxLength characters and kExitPromptMaxLines lines,
 // the cut marked by an ellipsis, with break opportunities in long unbroken runs.
 QString ExitPromptText(const QString& pageAnswer);
+
+} // namespace mainwnd

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace mainwnd {
+
 namespace {
 
 constexpr int kCaptionEndWidth = 5;
@@ -86,3 +88,5 @@ QFont CaptionTitleFont(int scrollBarExtent)
     font.setWeight(QFont::Normal);
     return font;
 }
+
+} // namespace mainwnd

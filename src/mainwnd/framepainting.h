@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+namespace mainwnd {
+
 // The two forms of the main window's frame, drawn into a surface as large as the client.
 
 // Game mode: the 28-pixel caption strip, the two-pixel border, the icon and the title.
@@ -18,3 +20,5 @@ bool PaintLobbyFrame(QImage& dc);
 QFont CaptionTitleFont(int scrollBarExtent);
 
 constexpr int kCaptionHeight = 28;
+
+} // namespace mainwnd

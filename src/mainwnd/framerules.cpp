@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace mainwnd {
+
 namespace {
 
 // Half-open rectangle test: left/top inside, right/bottom outside.
@@ -163,3 +165,5 @@ QRect GameBrowserArea(const QSize& client)
 {
     return {2, 28, client.width() - 4, client.height() - 30};
 }
+
+} // namespace mainwnd

@@ -11,6 +11,8 @@
 // the cursor, the size rules and the trimmed window shape. Rectangles are in screen
 // coordinates unless said otherwise.
 
+namespace mainwnd {
+
 // Zones numbered like a keypad: 1 top-left ... 9 bottom-right; 5 never, 0 none. A zone's
 // left and top edges belong to it, its right and bottom edges do not.
 int BorderZoneAt(const QRect& window, const QPoint& cursor, int borderWidth);
@@ -43,3 +45,5 @@ QPoint SysGroupPosition(int clientWidth);
 QPoint LinkGroupPosition(int clientWidth);
 // The browser below the caption strip and inside the two-pixel border.
 QRect GameBrowserArea(const QSize& client);
+
+} // namespace mainwnd

@@ -1,5 +1,7 @@
 #include "mainwnd/startuprules.h"
 
+namespace mainwnd {
+
 QPoint LobbyWindowOrigin(const QSize& screen)
 {
     return {(screen.width() - kLobbyWidth) / 2, (screen.height() - kLobbyHeight) / 2};
@@ -15,3 +17,5 @@ QString DesktopShortcutPath(const QString& desktopFolder, const QString& title)
 {
     return desktopFolder + u'/' + title + QStringLiteral(".desktop");
 }
+
+} // namespace mainwnd

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+namespace mainwnd {
+
 constexpr int kLobbyWidth = 1024;
 constexpr int kLobbyHeight = 700;
 // Where the lobby picture frames the hosted page.
@@ -20,3 +22,5 @@ bool ExecutableIsOnDesktop(const QString& executablePath, const QString& desktop
 
 // Where the launcher named after the title goes.
 QString DesktopShortcutPath(const QString& desktopFolder, const QString& title);
+
+} // namespace mainwnd

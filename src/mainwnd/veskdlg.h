@@ -108,7 +108,7 @@ private:
     void OnMultiButton(std::uintptr_t wParam, std::intptr_t lParam);
     void OnHotkey(std::uintptr_t id);
     void OnConfirmResult(std::uintptr_t purpose);
-    void Perform(ClientAction action);
+    void Perform(mainwnd::ClientAction action);
     void ShowSettingsMenu();
     void PrepareMenu(CMenuEx* menu);
     void OpenCacheCleaner();

@@ -56,7 +56,7 @@ void CVeskDlg::OnWindowMessage(unsigned message, std::uintptr_t wParam, std::int
 
 void CVeskDlg::OnHotkey(std::uintptr_t id)
 {
-    Perform(ActionForHotkey(id));
+    Perform(mainwnd::ActionForHotkey(id));
 }
 
 void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
@@ -76,9 +76,9 @@ void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
     else if (IsSender(wParam, m_btnService))
         m_shell.OpenUrl(CustomerServiceUrl());
     else if (IsSender(wParam, m_btnClose))
-        Perform(ClientAction::Exit);
+        Perform(mainwnd::ClientAction::Exit);
     else if (IsSender(wParam, m_btnMinimize))
-        Perform(ClientAction::Minimise);
+        Perform(mainwnd::ClientAction::Minimise);
 }
 
 void CVeskDlg::OnMultiButton(std::uintptr_t wParam, std::intptr_t part)
@@ -86,9 +86,9 @@ void CVeskDlg::OnMultiButton(std::uintptr_t wParam, std::intptr_t part)
     if (IsSender(wParam, m_btnMenu))
         ShowSettingsMenu();
     else if (IsSender(wParam, m_btnSysGroup))
-        Perform(ActionForSysGroupPart(part));
+        Perform(mainwnd::ActionForSysGroupPart(part));
     else if (IsSender(wParam, m_btnLinkGroup)) {
-        if (const std::optional<QString> address = LinkGroupAddress(part))
+        if (const std::optional<QString> address = mainwnd::LinkGroupAddress(part))
             m_shell.OpenUrl(*address);
     }
 }
@@ -100,10 +100,10 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
         PrepareMenu(reinterpret_cast<CMenuEx*>(wParam));
         break;
     case CMD_MENU_COMMAND:
-        Perform(ActionForMenuCommand(static_cast<unsigned>(wParam)));
+        Perform(mainwnd::ActionForMenuCommand(static_cast<unsigned>(wParam)));
         break;
     case CMD_TOGGLE_VISIBLE:
-        Perform(ClientAction::ToggleVisible);
+        Perform(mainwnd::ClientAction::ToggleVisible);
         break;
     case CMD_ENTER_GAME:
         EnterGameMode();
@@ -122,7 +122,7 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
         break;
     // For senders outside the window; within it the keys and menus reload directly.
     case CMD_REFRESH:
-        Perform(ClientAction::Refresh);
+        Perform(mainwnd::ClientAction::Refresh);
         break;
     default:
         break;
@@ -152,31 +152,31 @@ void CVeskDlg::PrepareMenu(CMenuEx* menu)
 {
     if (!menu)
         return;
-    for (const auto& [id, text] : MenuItemTexts())
+    for (const auto& [id, text] : mainwnd::MenuItemTexts())
         menu->ModifyItem(id, MF_OWNERDRAW, id, text);
 }
 
-void CVeskDlg::Perform(ClientAction action)
+void CVeskDlg::Perform(mainwnd::ClientAction action)
 {
     switch (action) {
-    case ClientAction::None:
+    case mainwnd::ClientAction::None:
         break;
-    case ClientAction::Refresh:
+    case mainwnd::ClientAction::Refresh:
         RefreshPage();
         break;
-    case ClientAction::ToggleVisible:
+    case mainwnd::ClientAction::ToggleVisible:
         ToggleVisible();
         break;
-    case ClientAction::OpenCacheCleaner:
+    case mainwnd::ClientAction::OpenCacheCleaner:
         OpenCacheCleaner();
         break;
-    case ClientAction::Exit:
+    case mainwnd::ClientAction::Exit:
         OnCancel();
         break;
-    case ClientAction::Minimise:
+    case mainwnd::ClientAction::Minimise:
         showMinimized();
         break;
-    case ClientAction::ToggleMaximise:
+    case mainwnd::ClientAction::ToggleMaximise:
         ToggleMaximised();
         break;
     }

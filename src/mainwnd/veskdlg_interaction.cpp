@@ -32,7 +32,7 @@ Qt::CursorShape ZoneCursor(int zone)
 int CVeskDlg::HitTestBorder()
 {
     m_rcPress = frameGeometry();
-    const int zone = BorderZoneAt(m_rcPress, QCursor::pos(), m_nBorderWidth);
+    const int zone = mainwnd::BorderZoneAt(m_rcPress, QCursor::pos(), m_nBorderWidth);
     if (zone != 0)
         m_nSizingZone = zone;
     return zone;
@@ -182,9 +182,9 @@ void CVeskDlg::timerEvent(QTimerEvent* event)
 void CVeskDlg::ResizeTick()
 {
     const QRect window = frameGeometry();
-    const std::optional<ResizeStep> step =
-        ::ResizeTick(m_nSizingZone, window, QCursor::pos(), {m_rcPress, m_ptPress},
-                     QSize(m_nMinWidth, m_nMinHeight));
+    const std::optional<mainwnd::ResizeStep> step =
+        mainwnd::ResizeTick(m_nSizingZone, window, QCursor::pos(), {m_rcPress, m_ptPress},
+                            QSize(m_nMinWidth, m_nMinHeight));
     if (step) {
         setGeometry(step->window);
         m_ptPress = step->offset;

@@ -36,8 +36,8 @@ bool CVeskDlg::ApplyGameSizeRules()
 {
     if (isMaximized() || screen() == nullptr)
         return false;
-    const std::optional<QRect> moved = GameSizeRule(frameGeometry(), screen()->availableGeometry(),
-                                                    QSize(m_nMinWidth, m_nMinHeight));
+    const std::optional<QRect> moved = mainwnd::GameSizeRule(
+        frameGeometry(), screen()->availableGeometry(), QSize(m_nMinWidth, m_nMinHeight));
     if (!moved)
         return false;
     setGeometry(*moved);
@@ -47,15 +47,15 @@ bool CVeskDlg::ApplyGameSizeRules()
 
 void CVeskDlg::PlaceGameChildren(const QSize& client)
 {
-    m_dlgWeb.setGeometry(GameBrowserArea(client));
+    m_dlgWeb.setGeometry(mainwnd::GameBrowserArea(client));
     m_dlgWeb.show();
-    const QPoint menu = MenuButtonPosition(client.width());
-    const QPoint sys = SysGroupPosition(client.width());
-    const QPoint links = LinkGroupPosition(client.width());
+    const QPoint menu = mainwnd::MenuButtonPosition(client.width());
+    const QPoint sys = mainwnd::SysGroupPosition(client.width());
+    const QPoint links = mainwnd::LinkGroupPosition(client.width());
     m_btnMenu.SetPosition(menu.x(), menu.y());
     m_btnSysGroup.SetPosition(sys.x(), sys.y());
     m_btnLinkGroup.SetPosition(links.x(), links.y());
-    setMask(GameWindowRegion(client));
+    setMask(mainwnd::GameWindowRegion(client));
 }
 
 void CVeskDlg::PlaceLobbyChildren()
@@ -66,5 +66,5 @@ void CVeskDlg::PlaceLobbyChildren()
     m_btnService.SetPosition(742, 180);
     m_btnClose.SetPosition(903, 197);
     m_btnMinimize.SetPosition(897, 277);
-    m_dlgWeb.setGeometry(kLobbyBrowserArea);
+    m_dlgWeb.setGeometry(mainwnd::kLobbyBrowserArea);
 }

@@ -150,9 +150,10 @@ void CVeskDlg::WriteDesktopShortcut()
     if (desktopFolder.isEmpty())
         return;
     const QString executable = QCoreApplication::applicationFilePath();
-    if (ExecutableIsOnDesktop(executable, desktopFolder))
+    if (mainwnd::ExecutableIsOnDesktop(executable, desktopFolder))
         return;
-    platform::CreateDesktopShortcut(executable, DesktopShortcutPath(desktopFolder, TextAppTitle),
+    platform::CreateDesktopShortcut(executable,
+                                    mainwnd::DesktopShortcutPath(desktopFolder, TextAppTitle),
                                     TextAppTitle, WriteLauncherIcon(m_hIcon));
 }
 

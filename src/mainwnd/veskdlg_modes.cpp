@@ -34,8 +34,9 @@ void CVeskDlg::LeaveGameMode()
 
 void CVeskDlg::PlaceLobbyWindow()
 {
-    const QPoint origin = LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
-    setGeometry(QRect(origin, QSize(kLobbyWidth, kLobbyHeight)));
+    const QPoint origin =
+        mainwnd::LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
+    setGeometry(QRect(origin, QSize(mainwnd::kLobbyWidth, mainwnd::kLobbyHeight)));
     raise();
 }
 

@@ -12,12 +12,13 @@ QImage CVeskDlg::DrawFrame(QPainter& dc)
     CMemDC2 memDC(&dc, QRect(QPoint(0, 0), size()));
     QImage& surface = memDC.Surface();
     if (m_bInGame) {
-        PaintGameFrame(surface, m_hIcon, TextAppTitle,
-                       CaptionTitleFont(style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+        mainwnd::PaintGameFrame(
+            surface, m_hIcon, TextAppTitle,
+            mainwnd::CaptionTitleFont(style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
         m_btnMenu.Draw(surface);
         m_btnSysGroup.Draw(surface);
         m_btnLinkGroup.Draw(surface);
-    } else if (PaintLobbyFrame(surface)) {
+    } else if (mainwnd::PaintLobbyFrame(surface)) {
         for (CTBButtonBitmap6* button : {&m_btnOfficial, &m_btnRecharge, &m_btnService, &m_btnForum,
                                          &m_btnClose, &m_btnMinimize})
             button->Draw(surface);

@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(ClientAction)
+Q_DECLARE_METATYPE(mainwnd::ClientAction)
 
 class tst_ClientCommands : public QObject {
     Q_OBJECT
@@ -22,17 +22,17 @@ namespace {
 
 enum class Source { Hotkey, Menu, SysGroup };
 
-ClientAction ActionFor(Source source, qint64 value)
+mainwnd::ClientAction ActionFor(Source source, qint64 value)
 {
     switch (source) {
     case Source::Hotkey:
-        return ActionForHotkey(static_cast<std::uintptr_t>(value));
+        return mainwnd::ActionForHotkey(static_cast<std::uintptr_t>(value));
     case Source::Menu:
-        return ActionForMenuCommand(static_cast<unsigned>(value));
+        return mainwnd::ActionForMenuCommand(static_cast<unsigned>(value));
     case Source::SysGroup:
-        return ActionForSysGroupPart(static_cast<std::intptr_t>(value));
+        return mainwnd::ActionForSysGroupPart(static_cast<std::intptr_t>(value));
     }
-    return ClientAction::None;
+    return mainwnd::ClientAction::None;
 }
 
 } // namespace
@@ -48,31 +48,36 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
 {
     QTest::addColumn<Source>("source");
     QTest::addColumn<qint64>("value");
-    QTest::addColumn<ClientAction>("action");
+    QTest::addColumn<mainwnd::ClientAction>("action");
 
-    QTest::newRow("F9") << Source::Hotkey << qint64(HOTKEY_ID_HIDE) << ClientAction::ToggleVisible;
-    QTest::newRow("F5") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH) << ClientAction::Refresh;
+    QTest::newRow("F9") << Source::Hotkey << qint64(HOTKEY_ID_HIDE)
+                        << mainwnd::ClientAction::ToggleVisible;
+    QTest::newRow("F5") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH)
+                        << mainwnd::ClientAction::Refresh;
     QTest::newRow("other key") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH + 1)
-                               << ClientAction::None;
-    QTest::newRow("refresh") << Source::Menu << qint64(ID_CMD_REFRESH) << ClientAction::Refresh;
+                               << mainwnd::ClientAction::None;
+    QTest::newRow("refresh") << Source::Menu << qint64(ID_CMD_REFRESH)
+                             << mainwnd::ClientAction::Refresh;
     QTest::newRow("hide") << Source::Menu << qint64(ID_CMD_HIDE_RESTORE)
-                          << ClientAction::ToggleVisible;
-    QTest::newRow("exit") << Source::Menu << qint64(ID_CMD_EXIT) << ClientAction::Exit;
+                          << mainwnd::ClientAction::ToggleVisible;
+    QTest::newRow("exit") << Source::Menu << qint64(ID_CMD_EXIT) << mainwnd::ClientAction::Exit;
     QTest::newRow("clean") << Source::Menu << qint64(ID_CMD_CLEAR_CACHE)
-                           << ClientAction::OpenCacheCleaner;
-    QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << ClientAction::None;
-    QTest::newRow("minimise") << Source::SysGroup << qint64(0) << ClientAction::Minimise;
-    QTest::newRow("maximise") << Source::SysGroup << qint64(1) << ClientAction::ToggleMaximise;
-    QTest::newRow("close") << Source::SysGroup << qint64(2) << ClientAction::Exit;
-    QTest::newRow("outside the strip") << Source::SysGroup << qint64(-1) << ClientAction::None;
-    QTest::newRow("past the strip") << Source::SysGroup << qint64(3) << ClientAction::None;
+                           << mainwnd::ClientAction::OpenCacheCleaner;
+    QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
+    QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
+    QTest::newRow("maximise") << Source::SysGroup << qint64(1)
+                              << mainwnd::ClientAction::ToggleMaximise;
+    QTest::newRow("close") << Source::SysGroup << qint64(2) << mainwnd::ClientAction::Exit;
+    QTest::newRow("outside the strip")
+        << Source::SysGroup << qint64(-1) << mainwnd::ClientAction::None;
+    QTest::newRow("past the strip") << Source::SysGroup << qint64(3) << mainwnd::ClientAction::None;
 }
 
 void tst_ClientCommands::keysMenusAndButtonsMapToActions()
 {
     QFETCH(Source, source);
     QFETCH(qint64, value);
-    QFETCH(ClientAction, action);
+    QFETCH(mainwnd::ClientAction, action);
     QCOMPARE(ActionFor(source, value), action);
 }
 
@@ -83,8 +88,8 @@ void tst_ClientCommands::linksOpenTheirAddresses()
     const std::optional<QString> expected[] = {OfficialSiteUrl(), TextRechargeUrl,
                                                CustomerServiceUrl(), ForumUrl(), std::nullopt};
     for (int part = 0; part < 5; ++part)
-        QCOMPARE(LinkGroupAddress(part), expected[part]);
-    QCOMPARE(LinkGroupAddress(-1), std::nullopt);
+        QCOMPARE(mainwnd::LinkGroupAddress(part), expected[part]);
+    QCOMPARE(mainwnd::LinkGroupAddress(-1), std::nullopt);
 }
 
 QTEST_APPLESS_MAIN(tst_ClientCommands)

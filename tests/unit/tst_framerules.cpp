@@ -10,16 +10,17 @@ const QSize kMinimum(1000, 620);
 struct Drag {
     int zone;
     QRect window;
-    ResizeState state;
+    mainwnd::ResizeState state;
 
     Drag(const QRect& start, const QPoint& press)
-        : zone(BorderZoneAt(start, press, 6)), window(start), state{start, press - start.topLeft()}
+        : zone(mainwnd::BorderZoneAt(start, press, 6)),
+          window(start), state{start, press - start.topLeft()}
     {
     }
 
     void MoveTo(const QPoint& cursor)
     {
-        if (const auto step = ResizeTick(zone, window, cursor, state, kMinimum)) {
+        if (const auto step = mainwnd::ResizeTick(zone, window, cursor, state, kMinimum)) {
             window = step->window;
             state = {window, step->offset};
         }
@@ -68,7 +69,7 @@ void tst_FrameRules::zones()
 {
     QFETCH(QPoint, cursor);
     QFETCH(int, zone);
-    QCOMPARE(BorderZoneAt(QRect(100, 100, 1200, 800), cursor, 6), zone);
+    QCOMPARE(mainwnd::BorderZoneAt(QRect(100, 100, 1200, 800), cursor, 6), zone);
 }
 
 void tst_FrameRules::bottomRightCornerSnapsToTheMinimumWidth()
@@ -169,16 +170,16 @@ void tst_FrameRules::sizeRules()
     QFETCH(QRect, workArea);
     QFETCH(QRect, result);
 
-    const std::optional<QRect> moved = GameSizeRule(window, workArea, kMinimum);
+    const std::optional<QRect> moved = mainwnd::GameSizeRule(window, workArea, kMinimum);
     QCOMPARE(moved.value_or(QRect()), result);
     // Applying the rule again to its own result never asks for another move.
     if (moved)
-        QVERIFY(!GameSizeRule(*moved, workArea, kMinimum));
+        QVERIFY(!mainwnd::GameSizeRule(*moved, workArea, kMinimum));
 }
 
 void tst_FrameRules::gameRegionTrimsTheTopCorners()
 {
-    const QRegion region = GameWindowRegion(QSize(1024, 700));
+    const QRegion region = mainwnd::GameWindowRegion(QSize(1024, 700));
     for (const QPoint& removed :
          {QPoint(0, 0), QPoint(2, 0), QPoint(1, 1), QPoint(0, 2), QPoint(1021, 0), QPoint(1023, 0),
           QPoint(1022, 1), QPoint(1023, 2)})
@@ -191,10 +192,10 @@ void tst_FrameRules::gameRegionTrimsTheTopCorners()
 
 void tst_FrameRules::gameLayoutPositions()
 {
-    QCOMPARE(MenuButtonPosition(1920), QPoint(1782, 5));
-    QCOMPARE(SysGroupPosition(1920), QPoint(1834, 0));
-    QCOMPARE(LinkGroupPosition(1920), QPoint(1650, 5));
-    QCOMPARE(GameBrowserArea(QSize(1920, 1040)), QRect(2, 28, 1916, 1010));
+    QCOMPARE(mainwnd::MenuButtonPosition(1920), QPoint(1782, 5));
+    QCOMPARE(mainwnd::SysGroupPosition(1920), QPoint(1834, 0));
+    QCOMPARE(mainwnd::LinkGroupPosition(1920), QPoint(1650, 5));
+    QCOMPARE(mainwnd::GameBrowserArea(QSize(1920, 1040)), QRect(2, 28, 1916, 1010));
 }
 
 QTEST_GUILESS_MAIN(tst_FrameRules)

@@ -31,7 +31,7 @@ void tst_StartupRules::lobbyOrigin()
 {
     QFETCH(QSize, screen);
     QFETCH(QPoint, origin);
-    QCOMPARE(LobbyWindowOrigin(screen), origin);
+    QCOMPARE(mainwnd::LobbyWindowOrigin(screen), origin);
 }
 
 void tst_StartupRules::executableOnDesktop_data()
@@ -57,12 +57,13 @@ void tst_StartupRules::executableOnDesktop()
     QFETCH(QString, executable);
     QFETCH(QString, desktop);
     QFETCH(bool, onDesktop);
-    QCOMPARE(ExecutableIsOnDesktop(executable, desktop), onDesktop);
+    QCOMPARE(mainwnd::ExecutableIsOnDesktop(executable, desktop), onDesktop);
 }
 
 void tst_StartupRules::shortcutIsNamedAfterTheTitle()
 {
-    QCOMPARE(DesktopShortcutPath(QStringLiteral("/home/p/Desktop"), QStringLiteral("KivoOrvane")),
+    QCOMPARE(mainwnd::DesktopShortcutPath(QStringLiteral("/home/p/Desktop"),
+                                          QStringLiteral("KivoOrvane")),
              QStringLiteral("/home/p/Desktop/KivoOrvane.desktop"));
 }
 

@@ -27,7 +27,7 @@ QImage ButtonFaceSurface(int width, int height)
 QImage GameFrame(int width, int height, const QString& title = QStringLiteral("KivoOrvane"))
 {
     QImage dc = ButtonFaceSurface(width, height);
-    PaintGameFrame(dc, LoadAppIcon(), title, CaptionTitleFont(16));
+    mainwnd::PaintGameFrame(dc, LoadAppIcon(), title, mainwnd::CaptionTitleFont(16));
     return dc;
 }
 
@@ -146,7 +146,7 @@ void tst_FramePainting::iconAndTitle()
 void tst_FramePainting::lobbyFrameIsThePicture()
 {
     QImage dc = ButtonFaceSurface(1024, 700);
-    QVERIFY(PaintLobbyFrame(dc));
+    QVERIFY(mainwnd::PaintLobbyFrame(dc));
     QCOMPARE(dc, Picture(IDB_LOBBY_BACKGROUND));
 }
 

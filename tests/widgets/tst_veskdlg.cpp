@@ -111,7 +111,8 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
-    const QPoint origin = LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
+    const QPoint origin =
+        mainwnd::LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
     QCOMPARE(dlg.geometry(), QRect(origin, QSize(1024, 700)));
     QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("KivoOrvane"));
@@ -275,7 +276,7 @@ void tst_VeskDlg::hostileExitAnswersStillAsk_data()
     QTest::newRow("markup is shown as text")
         << QStringLiteral("html") << QStringLiteral("<b>再见</b><img src=\"/x.png\">");
     QTest::newRow("ten megabytes are cut")
-        << QStringLiteral("huge") << ExitPromptText(QString(10 * 1024 * 1024, u'x'));
+        << QStringLiteral("huge") << mainwnd::ExitPromptText(QString(10 * 1024 * 1024, u'x'));
     QTest::newRow("alerts in a loop are silenced") << QStringLiteral("alertloop") << QString();
     QTest::newRow("an endless loop is not waited for") << QStringLiteral("hang") << QString();
 }
@@ -346,8 +347,8 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
     CVeskDlg dlg(shell, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // The strips are laid out once the frame has its game shape.
-    QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
-    const QPoint strip = SysGroupPosition(dlg.width());
+    QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
+    const QPoint strip = mainwnd::SysGroupPosition(dlg.width());
 
     const QList<std::pair<int, QString>> parts = {
         {14, TextMinimise}, {42, TextMaximise}, {72, TextClose}};
@@ -375,7 +376,7 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
     QTRY_VERIFY(dlg.isMaximized());
     QVERIFY(dlg.IsInGame());
     QTRY_VERIFY(dlg.size() != lobby.size());
-    QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
+    QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
 
     platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_LEAVE_GAME);
     QTRY_COMPARE(dlg.geometry(), lobby);
@@ -395,7 +396,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
     QTRY_VERIFY(dlg.isMaximized());
-    QTRY_COMPARE(dlg.mask(), QRegion(GameWindowRegion(dlg.size())));
+    QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh, TextMenuHideRestore, TextMenuClearCache,
                                   QString(), TextMenuExit};
 
@@ -408,7 +409,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
         shown = menu.geometry();
         ChooseItem(menu, 1);
     });
-    const QPoint button = MenuButtonPosition(dlg.width());
+    const QPoint button = mainwnd::MenuButtonPosition(dlg.width());
     QTest::mouseClick(&dlg, Qt::LeftButton, {}, button + QPoint(10, 10));
     QTRY_COMPARE(texts, expected);
     const QPoint corner =
