@@ -59,7 +59,9 @@ bool CMenuEx::LoadFromHandle(std::unique_ptr<QMenu> source)
         DestroyContents();
     m_hMenu = std::make_unique<PlatformMenu>();
     m_hMenu->SetOwner(this);
-    m_hMenu->setStyle(MenuExStyle::Instance());
+    if (!m_style)
+        m_style = std::make_unique<MenuExStyle>();
+    m_hMenu->setStyle(m_style.get());
     return CopyItems(source.get());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/menuexstyle.h"
 #include "skin/menuhandle.h"
 
 #include <QColor>
@@ -95,5 +96,7 @@ private:
     std::uintptr_t BuildRecord(tagMENUITEM& record, unsigned flags, std::uintptr_t idOrSubMenu,
                                const QString& text) const;
 
+    // Declared first so it outlives the menu that draws with it.
+    std::unique_ptr<MenuExStyle> m_style;
     std::unique_ptr<PlatformMenu> m_hMenu;
 };

@@ -2,7 +2,6 @@
 
 #include "skin/menuhandle.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
@@ -36,16 +35,6 @@ QColor PanelColour(const QWidget* widget, const QStyleOption* option)
 }
 
 } // namespace
-
-MenuExStyle* MenuExStyle::Instance()
-{
-    static MenuExStyle* style = [] {
-        auto* created = new MenuExStyle;
-        created->setParent(QApplication::instance());
-        return created;
-    }();
-    return style;
-}
 
 QSize MenuExStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                     const QSize& size, const QWidget* widget) const

@@ -7,9 +7,6 @@
 // menu's panel colour with a thin grey border. Everything else goes to the application style.
 class MenuExStyle : public QProxyStyle {
 public:
-    // One instance for the whole application; it lives as long as the application object.
-    static MenuExStyle* Instance();
-
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -18,7 +15,4 @@ public:
                        const QWidget* widget) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override;
-
-private:
-    MenuExStyle() = default;
 };
