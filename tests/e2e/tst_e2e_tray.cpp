@@ -1,5 +1,4 @@
-#include "demoplatform.h"
-#include "e2eharness.h"
+#include "lobbysession.h"
 
 #include <QDir>
 #include <QTest>
@@ -21,48 +20,41 @@ private slots:
     void settingsButtonMenuRefreshesTheGame();
 
 private:
-    std::unique_ptr<DemoPlatform> m_demo;
-    std::unique_ptr<e2e::Client> m_client;
-    e2e::WindowId m_window = 0;
-    QPoint m_origin;
+    std::unique_ptr<e2e::LobbySession> m_lobby;
 };
 
 void tst_E2eTray::init()
 {
-    m_demo = std::make_unique<DemoPlatform>();
-    QVERIFY(m_demo->IsRunning());
-    m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment());
-    m_window = m_client->MainWindow();
-    QVERIFY(m_window != 0);
-    m_origin = e2e::WindowGeometry(m_window).topLeft();
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 40000);
+    m_lobby = std::make_unique<e2e::LobbySession>();
+    const QString failure = m_lobby->Start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_lobby->client->Pid()) != 0, 40000);
 }
 
 void tst_E2eTray::cleanup()
 {
-    m_client.reset();
-    m_demo.reset();
+    m_lobby.reset();
 }
 
 void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
 {
-    const QPoint icon = e2e::SettledTrayIcon(m_client->Pid()).center();
+    const QPoint icon = e2e::SettledTrayIcon(m_lobby->client->Pid()).center();
     const QStringList doubleClick = {
         QStringLiteral("mousemove"), QString::number(icon.x()),  QString::number(icon.y()),
         QStringLiteral("click"),     QStringLiteral("--repeat"), QStringLiteral("2"),
         QStringLiteral("--delay"),   QStringLiteral("80"),       QStringLiteral("1")};
     QVERIFY(e2e::Xdotool(doubleClick));
-    QTRY_VERIFY(e2e::VisibleWindows(m_client->Pid(), kTitle).isEmpty());
+    QTRY_VERIFY(e2e::VisibleWindows(m_lobby->client->Pid(), kTitle).isEmpty());
     // Hidden, the client keeps its icon.
-    QVERIFY(e2e::TrayIcon(m_client->Pid()) != 0);
+    QVERIFY(e2e::TrayIcon(m_lobby->client->Pid()) != 0);
     QVERIFY(e2e::Xdotool(doubleClick));
-    QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid(), kTitle).size(), 1);
+    QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid(), kTitle).size(), 1);
 }
 
 void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
 {
-    const QPoint icon = e2e::SettledTrayIcon(m_client->Pid()).center();
-    const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
+    const QPoint icon = e2e::SettledTrayIcon(m_lobby->client->Pid()).center();
+    const QRect menu = e2e::OpenTrayMenu(m_lobby->client->Pid(), m_lobby->window);
     QVERIFY(menu.isValid());
     // Its corner is at the cursor; the icon sits in the screen's corner, so the menu opens
     // up and to the left of it.
@@ -76,23 +68,25 @@ void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
 
     QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 4)));
     // Exit in the lobby ends the client at once, with no fresh one.
-    QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
-    QVERIFY(m_client->Processes().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->client->Process().state() == QProcess::NotRunning, 20000);
+    QVERIFY(m_lobby->client->Processes().isEmpty());
 }
 
 void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_origin) > 1000, 30000);
-    QVERIFY(e2e::EnterServer(*m_demo, m_window, m_origin, QStringLiteral("S12")));
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_lobby->origin) > 1000,
+                             30000);
+    QVERIFY(
+        e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, QStringLiteral("S12")));
     const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
-    const int before = m_demo->CountRequests(game);
+    const int before = m_lobby->demo.CountRequests(game);
 
     // The settings button, 44 by 19, sits at (W - 138, 5) in the game caption; its menu
     // drops from the button's lower-left corner, moved left only as far as the screen asks.
     const QSize screen = e2e::ScreenSize();
     const QPoint corner(screen.width() - 138, 5 + 19);
     QVERIFY(e2e::ClickAt(corner + QPoint(22, -10)));
-    QRect menu = e2e::WaitForMenu(m_client->Pid(), m_window);
+    QRect menu = e2e::WaitForMenu(m_lobby->client->Pid(), m_lobby->window);
     QVERIFY(menu.isValid());
     QCOMPARE(menu.topLeft(),
              QPoint(std::min(corner.x(), screen.width() - menu.width()), corner.y()));
@@ -102,16 +96,16 @@ void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
 
     // A reload asked for while the page is still loading merges into that load, so the
     // player asks again until the platform sees the page once more.
-    for (int attempt = 0; attempt < 5 && m_demo->CountRequests(game) == before; ++attempt) {
+    for (int attempt = 0; attempt < 5 && m_lobby->demo.CountRequests(game) == before; ++attempt) {
         if (attempt > 0) {
             QVERIFY(e2e::ClickAt(corner + QPoint(22, -10)));
-            menu = e2e::WaitForMenu(m_client->Pid(), m_window);
+            menu = e2e::WaitForMenu(m_lobby->client->Pid(), m_lobby->window);
             QVERIFY(menu.isValid());
         }
         QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 0)));
-        (void)QTest::qWaitFor([&] { return m_demo->CountRequests(game) > before; }, 3000);
+        (void)QTest::qWaitFor([&] { return m_lobby->demo.CountRequests(game) > before; }, 3000);
     }
-    QCOMPARE(m_demo->CountRequests(game), before + 1);
+    QCOMPARE(m_lobby->demo.CountRequests(game), before + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eTray)
