@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/instancechannel.h"
+#include "platform/profileclaim.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -9,8 +11,12 @@
 class CVeskDlg;
 class QWebEngineProfile;
 
-// The application object: fills the texts, makes the browser profile and the main window,
-// and destroys the window at the end of the event loop.
+namespace platform {
+class ProfileLock;
+}
+
+// The application object: claims the profile, fills the texts, makes the browser profile and
+// the main window, and destroys the window at the end of the event loop.
 class CVeskApp : public QApplication {
     Q_OBJECT
 
@@ -18,12 +24,20 @@ public:
     CVeskApp(int& argc, char** argv);
     ~CVeskApp() override;
 
+    // Makes this process the client of its profile, for as long as lock lives, or brings the
+    // profile's running client forward. Call it before anything else: a start that hands over
+    // ends without a window.
+    platform::ProfileClaim ClaimProfile(platform::ProfileLock& lock);
     // True when the main window exists and the event loop is to run.
     bool InitInstance();
     int ExitInstance(int exitCode);
 
 private:
+    // A later start on this profile: the player wants this client in front.
+    void BringMainWindowForward();
+
     platform::SystemShell m_shell;
+    platform::InstanceChannel m_channel;
     // The browser profile every page and clean-up of the client uses.
     QWebEngineProfile* m_pProfile = nullptr;
     std::unique_ptr<CVeskDlg> m_pMainDlg;

@@ -1,5 +1,6 @@
 #include "cleaner/flashsaves.h"
 
+#include "cleaner/hostmatch.h"
 #include "cleaner/removalwalks.h"
 
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -14,18 +16,53 @@ namespace {
 // A page that never comes up holds the clean-up back no longer than this.
 constexpr int kPageBoundMs = 10000;
 
-// Removes the matching keys and answers with them.
-const char* const kRemovalScript = R"((function (host) {
-    var removed = [];
-    for (var i = localStorage.length - 1; i >= 0; --i) {
-        var key = localStorage.key(i);
-        if (key.split('/')[0].toUpperCase().indexOf(host) >= 0) {
-            localStorage.removeItem(key);
-            removed.push(key);
-        }
+// The page lists its keys and the client picks the host's, by the rule that picks the Flash
+// Player's folders.
+const char* const kListingScript = "Object.keys(localStorage)";
+
+// Removes the given keys and answers with those it found.
+const char* const kRemovalScript = R"((function (keys) {
+    return keys.filter(function (key) {
+        if (localStorage.getItem(key) === null)
+            return false;
+        localStorage.removeItem(key);
+        return true;
+    });
+})(%1))";
+
+QStringList KeysOfHost(const QVariant& keys, const QString& host)
+{
+    QStringList matching;
+    for (const QVariant& key : keys.toList()) {
+        const QString text = key.toString();
+        if (NamesHost(text.section(u'/', 0, 0), host))
+            matching << text;
     }
-    return removed;
-})(%1[0]))";
+    return matching;
+}
+
+// The keys reach the script as JSON, never spliced in as code.
+QString RemovalScript(const QStringList& keys)
+{
+    return QString::fromLatin1(kRemovalScript)
+        .arg(QString::fromUtf8(QJsonDocument::fromVariant(keys).toJson(QJsonDocument::Compact)));
+}
+
+void RemoveKeys(QWebEnginePage* page, const QUrl& pageOrigin, const QStringList& keys,
+                const std::function<void()>& finish)
+{
+    if (keys.isEmpty()) {
+        finish();
+        return;
+    }
+    page->runJavaScript(RemovalScript(keys), QWebEngineScript::ApplicationWorld,
+                        [pageOrigin, finish](const QVariant& removed) {
+                            for (const QVariant& key : removed.toList())
+                                qCDebug(lcRemoval).noquote()
+                                    << pageOrigin.toString() + u' ' + key.toString();
+                            finish();
+                        });
+}
 
 void StartRemoval(QWebEngineProfile* profile, const QUrl& pageOrigin, const QString& host,
                   CleanupStep::Done done)
@@ -36,29 +73,22 @@ void StartRemoval(QWebEngineProfile* profile, const QUrl& pageOrigin, const QStr
     }
     auto* page = new QWebEnginePage(profile);
     auto finished = std::make_shared<bool>(false);
-    const auto finish = [page, finished, done] {
+    const std::function<void()> finish = [page, finished, done] {
         if (std::exchange(*finished, true))
             return;
         page->deleteLater();
         done();
     };
-    // The host reaches the script as JSON, never spliced in as code.
-    const QString script =
-        QString::fromLatin1(kRemovalScript)
-            .arg(QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{host.toUpper()})
-                                       .toJson(QJsonDocument::Compact)));
     QObject::connect(
-        page, &QWebEnginePage::loadFinished, page, [page, pageOrigin, script, finish](bool loaded) {
+        page, &QWebEnginePage::loadFinished, page, [page, pageOrigin, host, finish](bool loaded) {
             if (!loaded) {
                 finish();
                 return;
             }
-            page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                [pageOrigin, finish](const QVariant& removed) {
-                                    for (const QVariant& key : removed.toList())
-                                        qCDebug(lcRemoval).noquote()
-                                            << pageOrigin.toString() + u' ' + key.toString();
-                                    finish();
+            page->runJavaScript(QString::fromLatin1(kListingScript),
+                                QWebEngineScript::ApplicationWorld,
+                                [page, pageOrigin, host, finish](const QVariant& keys) {
+                                    RemoveKeys(page, pageOrigin, KeysOfHost(keys, host), finish);
                                 });
         });
     QTimer::singleShot(kPageBoundMs, page, finish);

@@ -7,7 +7,8 @@
 
 // The Flash emulator keeps a movie's SharedObjects in the local storage of the page that shows
 // the movie, one key each: "<movie's host>/<movie's path>/<name>". This step removes, from the
-// local storage of the page origin, the keys whose host part contains host in any letter case,
-// through a hidden page of the client's profile given that origin. Other keys stay.
+// local storage of the page origin, the keys whose host part stands for host (NamesHost: the
+// host or a subdomain, in any letter case), through a hidden page of the client's profile given
+// that origin. Other keys stay.
 CleanupStep RemoveFlashSaves(QWebEngineProfile* profile, const QUrl& pageOrigin,
                              const QString& host);

@@ -1,5 +1,7 @@
 #include "cleaner/removalwalks.h"
 
+#include "cleaner/hostmatch.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -128,20 +130,20 @@ void RemoveEntry(int folderFd, const char* name, Kind kind, const QByteArray& pa
         qCDebug(lcRemoval).noquote() << QFile::decodeName(path);
 }
 
-void DeleteHostFoldersBelow(OpenFolder& folder, const QByteArray& path, const QString& upperHost)
+void DeleteHostFoldersBelow(OpenFolder& folder, const QByteArray& path, const QString& host)
 {
     while (const dirent* entry = folder.Next()) {
         const Kind kind = KindOf(folder.Fd(), entry->d_name, entry->d_type);
         if (kind == Kind::Other)
             continue;
         const QByteArray entryPath = ChildPath(path, entry->d_name);
-        const bool matches = QFile::decodeName(entry->d_name).toUpper().contains(upperHost);
+        const bool matches = NamesHost(QFile::decodeName(entry->d_name), host);
         if (kind == Kind::Folder && matches) {
             RemoveEntry(folder.Fd(), entry->d_name, kind, entryPath);
         } else if (kind == Kind::Folder) {
             OpenFolder below(folder.Fd(), entry->d_name, Follow::No);
             if (below.IsOpen())
-                DeleteHostFoldersBelow(below, entryPath, upperHost);
+                DeleteHostFoldersBelow(below, entryPath, host);
         } else if (matches && PointsToFolder(folder.Fd(), entry->d_name)) {
             RemoveEntry(folder.Fd(), entry->d_name, kind, entryPath);
         }
@@ -184,5 +186,5 @@ void DeleteHostFolders(const QByteArray& root, const QString& host)
         return;
     OpenFolder folder(AT_FDCWD, root.constData(), Follow::Yes);
     if (folder.IsOpen())
-        DeleteHostFoldersBelow(folder, root, host.toUpper());
+        DeleteHostFoldersBelow(folder, root, host);
 }

@@ -21,8 +21,9 @@ bool EmptyFolder(const QByteArray& path);
 // goes.
 void DeleteFolderTree(const QByteArray& path);
 
-// Removes, with everything in them, the folders below root whose names contain host in any
-// letter case ("#game.example.com" matches "GAME.example.com"), at any depth. Other folders
-// are searched further; files are never touched. A link whose name matches and which points
-// to a folder is removed as a link; other links are left alone. An empty host matches nothing.
+// Removes, with everything in them, the folders below root whose names stand for host
+// (NamesHost: "#game.example.com" and "cdn.GAME.example.com" for "game.example.com", never
+// "game.example.com.cn"), at any depth. Other folders are searched further; files are never
+// touched. A link whose name matches and which points to a folder is removed as a link; other
+// links are left alone. An empty host matches nothing.
 void DeleteHostFolders(const QByteArray& root, const QString& host);

@@ -1,9 +1,12 @@
 #include "platform/shell.h"
 
+#include "platform/platformlog.h"
+#include "platform/profileclaim.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QProcess>
+#include <QUrl>
 
 namespace platform {
 
@@ -17,7 +20,10 @@ void SystemShell::OpenUrl(const QString& address)
 
 void SystemShell::StartNewInstance()
 {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    // This process still holds the profile while it ends; the new one waits for it.
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                 {QString::fromLatin1(kWaitForProfileArgument)}))
+        qCWarning(lcPlatform) << "Cannot start the client again";
 }
 
 } // namespace platform

@@ -8,7 +8,8 @@ namespace platform {
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Starts a fresh, independent copy of the running executable.
+    // Starts a fresh, independent copy of the running executable, which takes the profile
+    // over once this process has let go of it.
     virtual void StartNewInstance() = 0;
     // Hands a web address to the user's default browser; only http and https are opened.
     virtual void OpenUrl(const QString& address) = 0;

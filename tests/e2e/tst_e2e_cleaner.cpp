@@ -76,9 +76,12 @@ private:
 void tst_E2eCleaner::init()
 {
     QDir(FlashFolder()).removeRecursively();
-    for (const char* path : {"#SharedObjects/K3X9/127.0.0.1/orvane.sol",
-                             "macromedia.com/support/flashplayer/sys/#127.0.0.1/settings.sol",
-                             "#SharedObjects/K3X9/other.example/keep.sol", "loose.txt"})
+    for (const char* path :
+         {"#SharedObjects/K3X9/127.0.0.1/orvane.sol",
+          "macromedia.com/support/flashplayer/sys/#127.0.0.1/settings.sol",
+          "#SharedObjects/K3X9/other.example/keep.sol",
+          "#SharedObjects/K3X9/127.0.0.10/neighbour.sol",
+          "#SharedObjects/K3X9/evil127.0.0.1.example/neighbour.sol", "loose.txt"})
         QVERIFY(WriteFile(QString::fromLatin1(path)));
 
     m_demo = std::make_unique<DemoPlatform>();
@@ -159,12 +162,15 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
         return;
 
     QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
-    // Only the resource host's folders went, wherever they lay.
+    // Only the resource host's folders went, wherever they lay; sites whose names merely
+    // contain the host keep theirs.
     QTRY_VERIFY(!QFile::exists(FlashFolder() + QStringLiteral("/#SharedObjects/K3X9/127.0.0.1")));
     QVERIFY(!QFile::exists(FlashFolder() +
                            QStringLiteral("/macromedia.com/support/flashplayer/sys/#127.0.0.1")));
-    QVERIFY(QFile::exists(FlashFolder() +
-                          QStringLiteral("/#SharedObjects/K3X9/other.example/keep.sol")));
+    for (const char* kept : {"#SharedObjects/K3X9/other.example/keep.sol",
+                             "#SharedObjects/K3X9/127.0.0.10/neighbour.sol",
+                             "#SharedObjects/K3X9/evil127.0.0.1.example/neighbour.sol"})
+        QVERIFY2(QFile::exists(FlashFolder() + u'/' + QString::fromLatin1(kept)), kept);
     QVERIFY(QFile::exists(FlashFolder() + QStringLiteral("/loose.txt")));
     // The wait dialog (of the same title) goes once the work is done; the cleaner stays open.
     QTRY_COMPARE_WITH_TIMEOUT(CleanerWindows().size(), 1, 20000);

@@ -1,6 +1,8 @@
 #include "e2eharness.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -101,11 +103,20 @@ void tst_E2eLobby::desktopEntryStartsTheClient()
                           QStringLiteral("/KivoOrvane.desktop");
     QTRY_VERIFY(QFile::exists(entry));
 
-    // The launched client carries this test's marker, so it is counted and ended as ours.
+    // The launched client carries this test's marker, so it is counted and ended as ours. It
+    // gets a profile of its own: on the running client's it would bring that one forward and
+    // end.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString marker = m_client->Marker();
-    qputenv(marker.section(u'=', 0, 0).toUtf8(), marker.section(u'=', 1).toUtf8());
-    QVERIFY(e2e::Run(QStringLiteral("gio"), {QStringLiteral("launch"), entry}).has_value());
-    qunsetenv(marker.section(u'=', 0, 0).toUtf8());
+    environment.insert(marker.section(u'=', 0, 0), marker.section(u'=', 1));
+    const QString profile = QDir::homePath() + QStringLiteral("/launched");
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), profile + QStringLiteral("/cache"));
+    QProcess gio;
+    gio.setProcessEnvironment(environment);
+    gio.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+    QVERIFY(gio.waitForFinished(20000));
+    QCOMPARE(gio.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Processes().size() == 2, 20000);
 }
 

@@ -248,7 +248,7 @@ void tst_CacheRemoval::linksAreRemovedNeverFollowed_data()
         << QByteArrayList{"to_folder"} << QByteArrayList{"to_file", "sub/to_folder"};
     QTest::newRow("DeleteHostFolders")
         << Walk([](const QByteArray& root) { DeleteHostFolders(root, kHost); })
-        << QByteArrayList{"#res.example.com", "sub/RES.EXAMPLE.COM.link"}
+        << QByteArrayList{"#res.example.com", "sub/CDN.RES.EXAMPLE.COM"}
         << QByteArrayList{"to_folder", "to_file", "sub/to_folder", "dangling",
                           "res.example.com.file"};
 }
@@ -268,7 +268,7 @@ void tst_CacheRemoval::linksAreRemovedNeverFollowed()
     tree.Link("sub/to_folder", outside.Root());
     tree.Link("dangling", "nowhere");
     tree.Link("#res.example.com", outside.Root());
-    tree.Link("sub/RES.EXAMPLE.COM.link", outside.Path("keep"));
+    tree.Link("sub/CDN.RES.EXAMPLE.COM", outside.Path("keep"));
     tree.Link("res.example.com.file", outside.Path("res.example.com.sol"));
     QVERIFY(outside.Ok() && tree.Ok());
 
@@ -294,18 +294,20 @@ void tst_CacheRemoval::deleteHostFolders_data()
     QTest::newRow("with # prefix, deep")
         << QByteArray("#SharedObjects/K2X9/#res.example.com") << false;
     QTest::newRow("upper case") << QByteArray("sys/#RES.EXAMPLE.COM") << false;
-    QTest::newRow("mixed case inside a longer name")
-        << QByteArray("sys/cdn-Res.Example.Com-2") << false;
+    QTest::newRow("subdomain in mixed case") << QByteArray("sys/cdn.Res.Example.Com") << false;
     QTest::newRow("everything inside a match") << QByteArray("res.example.com/x/y/z.sol") << false;
     QTest::newRow("read-only inside a match")
         << QByteArray("#SharedObjects/K2X9/#res.example.com/ro/save.sol") << false;
     QTest::newRow("below a name that is not UTF-8")
         << QByteArray("\xff\xfe/res.example.com") << false;
-    QTest::newRow("host between bytes that are not UTF-8")
-        << QByteArray("sys/\xffres.example.com\xfe") << false;
+    QTest::newRow("subdomain label that is not UTF-8")
+        << QByteArray("sys/\xff.res.example.com") << false;
     QTest::newRow("other site") << QByteArray("#SharedObjects/K2X9/other.example.net/o.sol")
                                 << true;
     QTest::newRow("part of the host only") << QByteArray("sys/res.example") << true;
+    QTest::newRow("host inside a longer name") << QByteArray("sys/cdn-Res.Example.Com-2") << true;
+    QTest::newRow("host between bytes that are not UTF-8")
+        << QByteArray("sys/\xffres.example.com\xfe") << true;
     QTest::newRow("loose file named after the host")
         << QByteArray("sys/res.example.com.sol") << true;
     QTest::newRow("loose file at the top") << QByteArray("settings.sol") << true;
@@ -326,9 +328,11 @@ void tst_CacheRemoval::deleteHostFolders()
     tree.Folder("#SharedObjects/K2X9/#res.example.com/ro", 0555);
     tree.File("#SharedObjects/K2X9/other.example.net/o.sol");
     tree.File("sys/#RES.EXAMPLE.COM/settings.sol");
+    tree.File("sys/cdn.Res.Example.Com/s.sol");
     tree.File("sys/cdn-Res.Example.Com-2/s.sol");
     tree.File("sys/res.example/p.sol");
     tree.File("sys/res.example.com.sol");
+    tree.File("sys/\xff.res.example.com/q.sol");
     tree.File("sys/\xffres.example.com\xfe/q.sol");
     tree.File("settings.sol");
     tree.File("\xff\xfe/res.example.com/r.sol");

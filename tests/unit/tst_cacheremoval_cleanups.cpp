@@ -168,7 +168,8 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     const QString seed =
         QStringLiteral("['127.0.0.1/flash/orvane.swf/vesk_demo', 'res.127.0.0.1.cdn/a/b/#c/d',"
                        " '127.0.0.1/x.swf/s', 'other.example/flash/x.swf/save', 'plain-key',"
-                       " 'other.example/127.0.0.1/s']"
+                       " 'other.example/127.0.0.1/s', '127.0.0.10/x.swf/s',"
+                       " 'CDN.other.example/y.swf/s']"
                        ".forEach(function (key) { localStorage.setItem(key, 'saved'); }); true");
     QCOMPARE(RunInOrigin(game, seed), QVariant(true));
     QCOMPARE(RunInOrigin(otherSite, seed), QVariant(true));
@@ -177,19 +178,27 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
 
     QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, game, QStringLiteral("127.0.0.1"))}));
 
-    // Only keys whose host part names the host go; a path that merely contains it stays.
+    // Only keys whose host part names the host go; a path or a longer name that merely
+    // contains it stays.
     QCOMPARE(RunInOrigin(game, keys).toStringList(),
-             QStringList({QStringLiteral("other.example/127.0.0.1/s"),
-                          QStringLiteral("other.example/flash/x.swf/save"),
-                          QStringLiteral("plain-key")}));
-    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 6);
-    QCOMPARE(RemovalLog::Paths().size(), 3);
+             QStringList(
+                 {QStringLiteral("127.0.0.10/x.swf/s"), QStringLiteral("CDN.other.example/y.swf/s"),
+                  QStringLiteral("other.example/127.0.0.1/s"),
+                  QStringLiteral("other.example/flash/x.swf/save"), QStringLiteral("plain-key"),
+                  QStringLiteral("res.127.0.0.1.cdn/a/b/#c/d")}));
+    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
+    QCOMPARE(RemovalLog::Paths().size(), 2);
 
-    // A host in another letter case matches too; an empty host matches nothing.
+    // A host in another letter case matches too, and so do its subdomains; an empty host
+    // matches nothing.
     QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, otherSite, QString())}));
-    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 6);
+    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
     QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, otherSite, QStringLiteral("OTHER.Example"))}));
-    QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 4);
+    QCOMPARE(
+        RunInOrigin(otherSite, keys).toStringList(),
+        QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),
+                     QStringLiteral("127.0.0.1/x.swf/s"), QStringLiteral("127.0.0.10/x.swf/s"),
+                     QStringLiteral("plain-key"), QStringLiteral("res.127.0.0.1.cdn/a/b/#c/d")}));
 }
 
 VESK_CLIENT_TEST_MAIN(tst_CacheRemovalCleanups)

@@ -1,0 +1,100 @@
+#include "platform/instancechannel.h"
+
+#include "platform/platformlog.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+const QByteArray kComeForward = "come-forward\n";
+const QByteArray kCameForward = "came-forward\n";
+// A peer that has not asked within this time is dropped.
+constexpr int kPeerBoundMs = 5000;
+
+QString ProfileKey(const QString& profileFolder)
+{
+    const QFileInfo folder(profileFolder);
+    const QString path =
+        folder.exists() ? folder.canonicalFilePath() : QDir::cleanPath(folder.absoluteFilePath());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+} // namespace
+
+InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent), m_server(this)
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &InstanceChannel::Accept);
+}
+
+QString InstanceChannel::ChannelPath(const QString& profileFolder)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return QStringLiteral("%1/vesk-%2-%3").arg(folder).arg(getuid()).arg(ProfileKey(profileFolder));
+}
+
+bool InstanceChannel::Listen(const QString& profileFolder)
+{
+    const QString path = ChannelPath(profileFolder);
+    QLocalServer::removeServer(path);
+    if (m_server.listen(path))
+        return true;
+    qCWarning(lcPlatform) << "Later starts cannot reach this client: no channel at" << path
+                          << m_server.errorString();
+    return false;
+}
+
+void InstanceChannel::Close()
+{
+    m_server.close();
+}
+
+void InstanceChannel::Accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+        QTimer::singleShot(kPeerBoundMs, socket, &QLocalSocket::abort);
+    }
+}
+
+void InstanceChannel::Answer(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kComeForward.size())
+            socket->abort();
+        return;
+    }
+    if (socket->readLine() == kComeForward) {
+        emit comeForwardRequested();
+        socket->write(kCameForward);
+    }
+    socket->disconnectFromServer();
+}
+
+bool InstanceChannel::AskToComeForward(const QString& profileFolder, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(ChannelPath(profileFolder));
+    if (!socket.waitForConnected(deadline.remainingTime()))
+        return false;
+    socket.write(kComeForward);
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(deadline.remainingTime()))
+            return false;
+    }
+    return socket.readLine() == kCameForward;
+}
+
+} // namespace platform
