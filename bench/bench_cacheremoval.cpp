@@ -72,7 +72,8 @@ double LongestEventLoopGap(const QByteArray& cache, double& total)
     whole.start();
     sinceTick.start();
     tick.start();
-    run.Start({{CleanupStep::RunsOn::WorkerThread, [cache] { EmptyFolder(cache); }}});
+    run.Start(
+        {{cleaner::CleanupStep::RunsOn::WorkerThread, [cache] { cleaner::EmptyFolder(cache); }}});
     loop.exec();
     total = static_cast<double>(whole.nsecsElapsed()) / 1e6;
     return static_cast<double>(longest) / 1e6;
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
         }
         QElapsedTimer timer;
         timer.start();
-        EmptyFolder(QFile::encodeName(cache));
+        cleaner::EmptyFolder(QFile::encodeName(cache));
         onThisThread.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
         if (!QDir(cache).isEmpty() || !BuildCache(cache)) {
@@ -111,8 +112,8 @@ int main(int argc, char** argv)
     }
     std::printf("%d files in %d folders, median of %d rounds, debug log %s:\n", files,
                 kTopFolders * (kSubFolders + 1), rounds,
-                lcRemoval().isDebugEnabled() ? "on" : "off");
-    std::printf("  EmptyFolder on the calling thread: %.1f ms\n", Median(onThisThread));
+                cleaner::lcRemoval().isDebugEnabled() ? "on" : "off");
+    std::printf("  cleaner::EmptyFolder on the calling thread: %.1f ms\n", Median(onThisThread));
     std::printf("  on the worker thread: %.1f ms in all, longest event loop gap %.2f ms\n",
                 Median(onWorker), Median(gaps));
     return 0;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QWebEngineProfile>
 
+namespace cleaner {
+
 namespace {
 
 bool IsSameOrBelow(const QString& path, const QString& folder)
@@ -48,3 +50,5 @@ CleanupSteps CleanFlashData(QWebEngineProfile* profile)
         {CleanupStep::RunsOn::WorkerThread, [folder, host] { DeleteHostFolders(folder, host); }},
         RemoveFlashSaves(profile, gameOrigin, host)};
 }
+
+} // namespace cleaner

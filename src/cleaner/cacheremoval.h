@@ -5,6 +5,8 @@
 
 class QWebEngineProfile;
 
+namespace cleaner {
+
 // One step of a clean-up. File walks run on a worker thread so that the window keeps painting
 // while thousands of files go; calls into the browser engine run on the UI thread, where the
 // engine lives, and end when the engine answers.
@@ -29,3 +31,5 @@ CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile);
 // folder (a missing data folder makes that step do nothing), then the resource host's saved
 // data that the Flash emulator keeps in the profile's local storage of the game pages.
 CleanupSteps CleanFlashData(QWebEngineProfile* profile);
+
+} // namespace cleaner

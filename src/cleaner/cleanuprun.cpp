@@ -8,7 +8,7 @@ CCleanupRun::CCleanupRun(QObject* parent) : QObject(parent)
     connect(&m_worker, &QFutureWatcher<void>::finished, this, &CCleanupRun::RunNext);
 }
 
-bool CCleanupRun::Start(CleanupSteps steps)
+bool CCleanupRun::Start(cleaner::CleanupSteps steps)
 {
     if (m_bRunning)
         return false;
@@ -27,8 +27,8 @@ void CCleanupRun::RunNext()
         emit finished();
         return;
     }
-    const CleanupStep& step = m_steps[m_nNext++];
-    if (step.runsOn == CleanupStep::RunsOn::WorkerThread) {
+    const cleaner::CleanupStep& step = m_steps[m_nNext++];
+    if (step.runsOn == cleaner::CleanupStep::RunsOn::WorkerThread) {
         // The watcher's finished signal, back on this thread, carries on.
         m_worker.setFuture(QtConcurrent::run(step.work));
         return;

@@ -15,7 +15,7 @@ public:
 
     // Starts the steps in their order; finished() follows the last one, at once when there
     // are none. False, and nothing started, while a run is still going.
-    bool Start(CleanupSteps steps);
+    bool Start(cleaner::CleanupSteps steps);
     bool IsRunning() const { return m_bRunning; }
 
 signals:
@@ -24,7 +24,7 @@ signals:
 private:
     void RunNext();
 
-    CleanupSteps m_steps;
+    cleaner::CleanupSteps m_steps;
     std::size_t m_nNext = 0;
     bool m_bRunning = false;
     QFutureWatcher<void> m_worker;

@@ -16,7 +16,7 @@ const QLatin1String kConfirmationWord("YES");
 // holds the clean-up back no longer than this.
 constexpr int kWaitDialogDeadlineMs = 1000;
 
-void Append(CleanupSteps& steps, CleanupSteps more)
+void Append(cleaner::CleanupSteps& steps, cleaner::CleanupSteps more)
 {
     steps.insert(steps.end(), std::make_move_iterator(more.begin()),
                  std::make_move_iterator(more.end()));
@@ -112,11 +112,11 @@ void CDialogSetting::StartCleanup()
     m_bStartPending = false;
     disconnect(m_waitDialogPainted);
     m_waitDialogDeadline.stop();
-    CleanupSteps steps;
+    cleaner::CleanupSteps steps;
     if (m_bCleanBrowser)
-        Append(steps, CleanBrowserCache(m_pProfile));
+        Append(steps, cleaner::CleanBrowserCache(m_pProfile));
     if (m_bCleanFlash)
-        Append(steps, CleanFlashData(m_pProfile));
+        Append(steps, cleaner::CleanFlashData(m_pProfile));
     m_cleanup.Start(std::move(steps));
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace cleaner {
+
 namespace {
 
 // A page that never comes up holds the clean-up back no longer than this.
@@ -105,3 +107,5 @@ CleanupStep RemoveFlashSaves(QWebEngineProfile* profile, const QUrl& pageOrigin,
                 StartRemoval(profile, pageOrigin, host, std::move(done));
             }};
 }
+
+} // namespace cleaner

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace cleaner {
+
 // The Flash emulator keeps a movie's SharedObjects in the local storage of the page that shows
 // the movie, one key each: "<movie's host>/<movie's path>/<name>". This step removes, from the
 // local storage of the page origin, the keys whose host part stands for host (NamesHost: the
@@ -12,3 +14,5 @@
 // that origin. Other keys stay.
 CleanupStep RemoveFlashSaves(QWebEngineProfile* profile, const QUrl& pageOrigin,
                              const QString& host);
+
+} // namespace cleaner

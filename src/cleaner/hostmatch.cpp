@@ -1,5 +1,7 @@
 #include "cleaner/hostmatch.h"
 
+namespace cleaner {
+
 bool NamesHost(QStringView name, QStringView host)
 {
     if (host.isEmpty())
@@ -10,3 +12,5 @@ bool NamesHost(QStringView name, QStringView host)
     const qsizetype rest = bare.size() - host.size();
     return rest == 0 || bare.at(rest - 1) == u'.';
 }
+
+} // namespace cleaner

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace cleaner {
+
 Q_LOGGING_CATEGORY(lcRemoval, "vesk.cleaner")
 
 // Every walk goes from an open folder to its entries by name (the *at calls), so no path is
@@ -188,3 +190,5 @@ void DeleteHostFolders(const QByteArray& root, const QString& host)
     if (folder.IsOpen())
         DeleteHostFoldersBelow(folder, root, host);
 }
+
+} // namespace cleaner

@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+namespace cleaner {
+
 Q_DECLARE_LOGGING_CATEGORY(lcRemoval)
 
 // The deletion walks of the cache cleaner. Paths are the file system's own bytes, so names
@@ -27,3 +29,5 @@ void DeleteFolderTree(const QByteArray& path);
 // touched. A link whose name matches and which points to a folder is removed as a link; other
 // links are left alone. An empty host matches nothing.
 void DeleteHostFolders(const QByteArray& root, const QString& host);
+
+} // namespace cleaner

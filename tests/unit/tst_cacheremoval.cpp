@@ -184,7 +184,7 @@ void tst_CacheRemoval::emptyFolderRemovesAllBelowAndLogsEachPath()
     QVERIFY(tree.Ok());
     const RemovalLog log;
 
-    QVERIFY(EmptyFolder(m_root));
+    QVERIFY(cleaner::EmptyFolder(m_root));
 
     QVERIFY(ByteTree::Exists(m_root));
     QCOMPARE(Listing(m_root), QStringList());
@@ -198,12 +198,12 @@ void tst_CacheRemoval::failedEntryIsSkippedAndTheWalkGoesOn_data()
     QTest::addColumn<Walk>("walk");
     QTest::addColumn<QByteArray>("under");
 
-    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { EmptyFolder(root); })
+    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { cleaner::EmptyFolder(root); })
                                  << QByteArray();
     QTest::newRow("DeleteFolderTree")
-        << Walk([](const QByteArray& root) { DeleteFolderTree(root); }) << QByteArray();
+        << Walk([](const QByteArray& root) { cleaner::DeleteFolderTree(root); }) << QByteArray();
     QTest::newRow("DeleteHostFolders")
-        << Walk([](const QByteArray& root) { DeleteHostFolders(root, kHost); })
+        << Walk([](const QByteArray& root) { cleaner::DeleteHostFolders(root, kHost); })
         << QByteArray("#res.example.com/");
 }
 
@@ -238,16 +238,16 @@ void tst_CacheRemoval::linksAreRemovedNeverFollowed_data()
     QTest::addColumn<QByteArrayList>("kept");
 
     const QByteArrayList links = {"to_folder", "to_file", "sub/to_folder", "dangling"};
-    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { EmptyFolder(root); }) << links
-                                 << QByteArrayList();
+    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { cleaner::EmptyFolder(root); })
+                                 << links << QByteArrayList();
     QTest::newRow("DeleteFolderTree")
-        << Walk([](const QByteArray& root) { DeleteFolderTree(root); }) << QByteArrayList{""}
-        << QByteArrayList();
+        << Walk([](const QByteArray& root) { cleaner::DeleteFolderTree(root); })
+        << QByteArrayList{""} << QByteArrayList();
     QTest::newRow("DeleteFolderTree on a link")
-        << Walk([](const QByteArray& root) { DeleteFolderTree(root + "/to_folder"); })
+        << Walk([](const QByteArray& root) { cleaner::DeleteFolderTree(root + "/to_folder"); })
         << QByteArrayList{"to_folder"} << QByteArrayList{"to_file", "sub/to_folder"};
     QTest::newRow("DeleteHostFolders")
-        << Walk([](const QByteArray& root) { DeleteHostFolders(root, kHost); })
+        << Walk([](const QByteArray& root) { cleaner::DeleteHostFolders(root, kHost); })
         << QByteArrayList{"#res.example.com", "sub/CDN.RES.EXAMPLE.COM"}
         << QByteArrayList{"to_folder", "to_file", "sub/to_folder", "dangling",
                           "res.example.com.file"};
@@ -342,7 +342,7 @@ void tst_CacheRemoval::deleteHostFolders()
     QVERIFY(tree.Ok());
     QVERIFY(ByteTree::Exists(tree.Path(entry)));
 
-    DeleteHostFolders(m_root, kHost);
+    cleaner::DeleteHostFolders(m_root, kHost);
 
     QCOMPARE(ByteTree::Exists(tree.Path(entry)), kept);
 }
@@ -352,10 +352,10 @@ void tst_CacheRemoval::pathsBeyondTheSystemLimit_data()
     QTest::addColumn<Walk>("walk");
     QTest::addColumn<bool>("looseFileKept");
 
-    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { EmptyFolder(root); })
+    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { cleaner::EmptyFolder(root); })
                                  << false;
     QTest::newRow("DeleteHostFolders")
-        << Walk([](const QByteArray& root) { DeleteHostFolders(root, kHost); }) << true;
+        << Walk([](const QByteArray& root) { cleaner::DeleteHostFolders(root, kHost); }) << true;
 }
 
 void tst_CacheRemoval::pathsBeyondTheSystemLimit()
@@ -405,19 +405,19 @@ void tst_CacheRemoval::missingPathsAndFilesGivenAsFolders()
     QVERIFY(tree.Ok());
     const RemovalLog log;
 
-    QVERIFY(!EmptyFolder(tree.Path("missing")));
-    QVERIFY(!EmptyFolder(tree.Path("file.dat")));
-    DeleteFolderTree(tree.Path("missing"));
-    DeleteFolderTree(tree.Path("file.dat"));
-    DeleteFolderTree(tree.Path("file.dat/"));
-    DeleteHostFolders(tree.Path("missing"), kHost);
-    DeleteHostFolders(m_root, QString());
+    QVERIFY(!cleaner::EmptyFolder(tree.Path("missing")));
+    QVERIFY(!cleaner::EmptyFolder(tree.Path("file.dat")));
+    cleaner::DeleteFolderTree(tree.Path("missing"));
+    cleaner::DeleteFolderTree(tree.Path("file.dat"));
+    cleaner::DeleteFolderTree(tree.Path("file.dat/"));
+    cleaner::DeleteHostFolders(tree.Path("missing"), kHost);
+    cleaner::DeleteHostFolders(m_root, QString());
 
     QVERIFY(ByteTree::Exists(tree.Path("file.dat")));
     QVERIFY(RemovalLog::Paths().isEmpty());
 
     // A trailing slash names the same folder.
-    DeleteFolderTree(m_root + "//");
+    cleaner::DeleteFolderTree(m_root + "//");
     QVERIFY(!ByteTree::Exists(m_root));
 }
 

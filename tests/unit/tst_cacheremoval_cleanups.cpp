@@ -32,7 +32,7 @@ private slots:
 
 private:
     // Runs steps as the cleaner does and waits for the end.
-    static bool RunToTheEnd(CleanupSteps steps);
+    static bool RunToTheEnd(cleaner::CleanupSteps steps);
     // Runs script in an empty page of origin in the client's profile; what it returns.
     QVariant RunInOrigin(const QUrl& origin, const QString& script);
 
@@ -62,7 +62,7 @@ void tst_CacheRemovalCleanups::initTestCase()
     m_profile = MakeClientWebProfile(this);
 }
 
-bool tst_CacheRemovalCleanups::RunToTheEnd(CleanupSteps steps)
+bool tst_CacheRemovalCleanups::RunToTheEnd(cleaner::CleanupSteps steps)
 {
     CCleanupRun run;
     QSignalSpy finished(&run, &CCleanupRun::finished);
@@ -72,18 +72,18 @@ bool tst_CacheRemovalCleanups::RunToTheEnd(CleanupSteps steps)
 
 void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
 {
-    using RunsOn = CleanupStep::RunsOn;
+    using RunsOn = cleaner::CleanupStep::RunsOn;
     QList<std::pair<int, bool>> ran; // step, on the UI thread; written by one step at a time
     const auto step = [&ran](int index, RunsOn runsOn) {
         const auto record = [&ran, index] {
             ran.append({index, QThread::currentThread() == qApp->thread()});
         };
         if (runsOn == RunsOn::WorkerThread)
-            return CleanupStep{runsOn, record};
-        return CleanupStep{runsOn, {}, [record](const CleanupStep::Done& done) {
-                               record();
-                               done();
-                           }};
+            return cleaner::CleanupStep{runsOn, record};
+        return cleaner::CleanupStep{runsOn, {}, [record](const cleaner::CleanupStep::Done& done) {
+                                        record();
+                                        done();
+                                    }};
     };
     CCleanupRun run;
     QSignalSpy finished(&run, &CCleanupRun::finished);
@@ -119,7 +119,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
     const auto removeData =
         qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
 
-    QVERIFY(RunToTheEnd(CleanFlashData(m_profile)));
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile)));
 
     QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
     QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
@@ -134,7 +134,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
     QDir(macromedia).removeRecursively();
     const RemovalLog log;
 
-    QVERIFY(RunToTheEnd(CleanFlashData(m_profile)));
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile)));
 
     QVERIFY(!QFileInfo::exists(macromedia));
     QVERIFY(RemovalLog::Paths().isEmpty());
@@ -153,7 +153,7 @@ void tst_CacheRemovalCleanups::cleanBrowserCacheEmptiesTheCacheFolderAndKeepsThe
     QVERIFY(cache.Ok() && storage.Ok());
     const auto removeMarker = qScopeGuard([&] { QFile::remove(storage.Made().last()); });
 
-    QVERIFY(RunToTheEnd(CleanBrowserCache(m_profile)));
+    QVERIFY(RunToTheEnd(cleaner::CleanBrowserCache(m_profile)));
 
     QVERIFY(ByteTree::Exists(cache.Root()));
     for (const char* entry : {"Cache/Cache_Data/9c3e_0", "Cache/Cache_Data/4f2a_0", "Code Cache"})
@@ -176,7 +176,7 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     const QString keys = QStringLiteral("Object.keys(localStorage).sort()");
     const RemovalLog log;
 
-    QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, game, QStringLiteral("127.0.0.1"))}));
+    QVERIFY(RunToTheEnd({cleaner::RemoveFlashSaves(m_profile, game, QStringLiteral("127.0.0.1"))}));
 
     // Only keys whose host part names the host go; a path or a longer name that merely
     // contains it stays.
@@ -191,9 +191,10 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
 
     // A host in another letter case matches too, and so do its subdomains; an empty host
     // matches nothing.
-    QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, otherSite, QString())}));
+    QVERIFY(RunToTheEnd({cleaner::RemoveFlashSaves(m_profile, otherSite, QString())}));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
-    QVERIFY(RunToTheEnd({RemoveFlashSaves(m_profile, otherSite, QStringLiteral("OTHER.Example"))}));
+    QVERIFY(RunToTheEnd(
+        {cleaner::RemoveFlashSaves(m_profile, otherSite, QStringLiteral("OTHER.Example"))}));
     QCOMPARE(
         RunInOrigin(otherSite, keys).toStringList(),
         QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),

@@ -55,7 +55,7 @@ void tst_HostMatch::namesHost()
     QFETCH(QString, name);
     QFETCH(QString, host);
     QFETCH(bool, names);
-    QCOMPARE(NamesHost(name, host), names);
+    QCOMPARE(cleaner::NamesHost(name, host), names);
 }
 
 QTEST_APPLESS_MAIN(tst_HostMatch)
