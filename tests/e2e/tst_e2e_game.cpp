@@ -1,9 +1,7 @@
 #include "demoplatform.h"
+#include "desktopbrowser.h"
 #include "e2eharness.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,27 +46,6 @@ int WhitePixels(const QImage& image, const QRect& area)
     return white;
 }
 
-// Registers the program as the test desktop's handler of web addresses.
-bool MakeDefaultBrowser(const QString& program)
-{
-    const QString applications =
-        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QFile entry(applications + QStringLiteral("/vesk-test-browser.desktop"));
-    QFile defaults(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
-    if (!QDir().mkpath(applications) || !QDir().mkpath(QFileInfo(defaults).path()) ||
-        !entry.open(QIODevice::WriteOnly) || !defaults.open(QIODevice::WriteOnly))
-        return false;
-    entry.write(
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=Test browser\n"
-                       "Exec=%1 %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
-            .arg(program)
-            .toUtf8());
-    defaults.write("[Default Applications]\n"
-                   "x-scheme-handler/http=vesk-test-browser.desktop\n"
-                   "x-scheme-handler/https=vesk-test-browser.desktop\n");
-    return true;
-}
-
 } // namespace
 
 class tst_E2eGame : public QObject {
@@ -88,12 +65,12 @@ private slots:
 private:
     void StartClient();
     void EnterServer(const QString& server);
-    QString OpenedAddresses() const;
     e2e::WindowId WaitForQuestion();
     void WaitForRestartInTheLobby();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DemoPlatform> m_demo;
+    std::unique_ptr<e2e::RecordingBrowser> m_browser;
     std::unique_ptr<e2e::Client> m_client;
     e2e::WindowId m_window = 0;
     QPoint m_origin;
@@ -115,20 +92,10 @@ void tst_E2eGame::cleanup()
 
 void tst_E2eGame::StartClient()
 {
-    // The desktop's opener hands web addresses to the default handler of their scheme, else to
-    // $BROWSER: both are a script that writes them down, whatever browser the machine has.
-    const QString opener = m_dir->filePath(QStringLiteral("browser.sh"));
-    QFile script(opener);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n")
-                     .arg(m_dir->filePath(QStringLiteral("opened.txt")))
-                     .toUtf8());
-    script.close();
-    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(MakeDefaultBrowser(opener));
-
+    m_browser = std::make_unique<e2e::RecordingBrowser>(m_dir->path());
+    QVERIFY(m_browser->IsInstalled());
     m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment() +
-                                             QStringList{QStringLiteral("BROWSER=") + opener});
+                                             QStringList{m_browser->ClientEnvironment()});
     m_window = m_client->MainWindow();
     QVERIFY(m_window != 0);
     m_origin = e2e::WindowGeometry(m_window).topLeft();
@@ -140,12 +107,6 @@ void tst_E2eGame::StartClient()
 void tst_E2eGame::EnterServer(const QString& server)
 {
     QVERIFY(e2e::EnterServer(*m_demo, m_window, m_origin, server));
-}
-
-QString tst_E2eGame::OpenedAddresses() const
-{
-    QFile opened(m_dir->filePath(QStringLiteral("opened.txt")));
-    return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()) : QString();
 }
 
 e2e::WindowId tst_E2eGame::WaitForQuestion()
@@ -181,8 +142,7 @@ void tst_E2eGame::WaitForRestartInTheLobby()
     const qint64 oldPid = m_client->Pid();
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Process().state() == QProcess::NotRunning, 20000);
     QList<qint64> fresh;
-    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_client->Processes()).size() == 1,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT((fresh = m_client->Processes()).size() == 1, 20000);
     QVERIFY(fresh.first() != oldPid);
     const QList<e2e::WindowId> windows =
         e2e::WaitForWindows(fresh.first(), QStringLiteral("KivoOrvane"), 1, 30000);
@@ -208,7 +168,7 @@ void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
     for (const Button& button : buttons) {
         QVERIFY(e2e::ClickAt(m_origin + button.centre));
         expected << button.address;
-        QTRY_COMPARE(OpenedAddresses().split(u'\n', Qt::SkipEmptyParts), expected);
+        QTRY_COMPARE(m_browser->OpenedAddresses(), expected);
     }
 }
 
