@@ -7,13 +7,9 @@
 #include "webhost/windowopenscript.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QEventLoop>
-#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
 
@@ -29,21 +25,6 @@ bool IsLeavePageQuestion(const QString& message)
                                        "you made may not be saved.");
 }
 
-// What a dialog nobody saw answers. The leave-page question lets the page go, so that a page
-// whose dialogs are blocked cannot keep the client on it.
-PageDialogAnswer UnseenAnswer(PageDialogKind kind)
-{
-    return {kind == PageDialogKind::LeavePage, {}, false};
-}
-
-// A view moved off screen while the player has its window hidden lives in a holder that
-// never shows.
-bool IsOnScreen(const QWebEngineView* view)
-{
-    const QWidget* window = view->window();
-    return window->isVisible() && !window->testAttribute(Qt::WA_DontShowOnScreen);
-}
-
 } // namespace
 
 HostPage::HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* parent)
@@ -52,15 +33,6 @@ HostPage::HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* 
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     scripts().insert(WindowOpenScript());
     connect(this, &QWebEnginePage::newWindowRequested, this, &HostPage::OpenNewWindow);
-    connect(this, &QWebEnginePage::loadingChanged, this, &HostPage::FollowLoading);
-    connect(this, &QWebEnginePage::urlChanged, this, [this] { m_dialogGate.UrlChanged(); });
-}
-
-void HostPage::SuppressDialogs(bool suppress)
-{
-    m_dialogGate.Silence(suppress);
-    if (suppress && m_shownDialog)
-        m_shownDialog->reject();
 }
 
 bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
@@ -71,88 +43,23 @@ bool HostPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 
 void HostPage::javaScriptAlert(const QUrl&, const QString& message)
 {
-    AskPlayer(PageDialogKind::Alert, message, {});
+    m_dialogs.Ask(PageDialogKind::Alert, message, {});
 }
 
 bool HostPage::javaScriptConfirm(const QUrl&, const QString& message)
 {
     const PageDialogKind kind =
         IsLeavePageQuestion(message) ? PageDialogKind::LeavePage : PageDialogKind::Confirm;
-    return AskPlayer(kind, message, {}).accepted;
+    return m_dialogs.Ask(kind, message, {}).accepted;
 }
 
 bool HostPage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
                                 QString* result)
 {
-    const PageDialogAnswer answer = AskPlayer(PageDialogKind::Prompt, message, defaultValue);
+    const PageDialogAnswer answer = m_dialogs.Ask(PageDialogKind::Prompt, message, defaultValue);
     if (answer.accepted)
         *result = answer.text;
     return answer.accepted;
-}
-
-// The engine waits for the answer, so the dialog runs its own event loop; the rest of the
-// client goes on meanwhile, and may close the dialog or even the page.
-PageDialogAnswer HostPage::AskPlayer(PageDialogKind kind, const QString& message,
-                                     const QString& defaultText)
-{
-    const PageDialogGate::Decision decision = m_dialogGate.Open(PageDialogGate::Clock::now());
-    if (decision == PageDialogGate::Decision::AnswerUnseen)
-        return UnseenAnswer(kind);
-
-    QPointer<HostPage> self(this);
-    QPointer<PageDialog> dialog =
-        new PageDialog(kind, message, defaultText,
-                       decision == PageDialogGate::Decision::ShowWithBlockOffer, nullptr);
-    m_shownDialog = dialog;
-    QEventLoop answered;
-    connect(dialog, &QDialog::finished, &answered, &QEventLoop::quit);
-    PresentWhenOnScreen(dialog);
-    answered.exec();
-
-    const PageDialogAnswer answer = dialog ? dialog->Answer() : UnseenAnswer(kind);
-    delete dialog.data();
-    if (!self)
-        return UnseenAnswer(kind);
-    if (m_awaitedView)
-        m_awaitedView->removeEventFilter(this);
-    m_awaitedView = nullptr;
-    m_dialogGate.Answered(PageDialogGate::Clock::now(), answer.blockFurther);
-    return m_dialogGate.IsSilenced() ? UnseenAnswer(kind) : answer;
-}
-
-// Over the client's window, which it keeps from input while it is up. While the player has
-// that window hidden the dialog waits, so nothing of the game shows until the player brings
-// it back.
-void HostPage::PresentWhenOnScreen(PageDialog* dialog)
-{
-    QWebEngineView* view = QWebEngineView::forPage(this);
-    if (!view || IsOnScreen(view)) {
-        Present(dialog, view);
-        return;
-    }
-    m_awaitedView = view;
-    view->installEventFilter(this);
-}
-
-void HostPage::Present(PageDialog* dialog, QWebEngineView* view)
-{
-    if (view) {
-        dialog->setParent(view->window(), dialog->windowFlags());
-        dialog->setWindowModality(Qt::WindowModal);
-    }
-    dialog->show();
-    dialog->activateWindow();
-}
-
-bool HostPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && watched == m_awaitedView && IsOnScreen(m_awaitedView)) {
-        m_awaitedView->removeEventFilter(this);
-        if (m_shownDialog && !m_shownDialog->isVisible())
-            Present(m_shownDialog, m_awaitedView);
-        m_awaitedView = nullptr;
-    }
-    return QWebEnginePage::eventFilter(watched, event);
 }
 
 // A window of its own is what only a player's click may ask for; the engine refuses most
@@ -174,24 +81,6 @@ void HostPage::OpenNewWindow(QWebEngineNewWindowRequest& request)
         break;
     case NewWindowDestination::Nowhere:
         qCDebug(lcWebHost, "No window opens for %s", qPrintable(address.toDisplayString()));
-        break;
-    }
-}
-
-void HostPage::FollowLoading(const QWebEngineLoadingInfo& loading)
-{
-    switch (loading.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        m_dialogGate.LoadStarted();
-        break;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_dialogGate.LoadEnded(true);
-        break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_dialogGate.LoadEnded(loading.isErrorPage());
-        break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        m_dialogGate.LoadEnded(false);
         break;
     }
 }

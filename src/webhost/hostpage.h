@@ -1,23 +1,19 @@
 #pragma once
 
-#include "webhost/pagedialog.h"
-#include "webhost/pagedialoggate.h"
+#include "webhost/pagedialogs.h"
 
-#include <QPointer>
 #include <QWebEnginePage>
 
 namespace platform {
 class Shell;
 }
-class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
-class QWebEngineView;
 
 // The hosted page: reports every navigation request, of the top-level page and of every
-// frame, before it goes ahead; asks the page's dialogs in the client's own windows (the gate
-// says which the player sees); opens the windows a player's click asks for where the client's
-// rule says, the desktop's browser through the shell among them, and none without a click;
-// writes its console to the log.
+// frame, before it goes ahead; asks the page's dialogs in the client's own windows
+// (PageDialogs); opens the windows a player's click asks for where the client's rule says,
+// the desktop's browser through the shell among them, and none without a click; writes its
+// console to the log.
 class HostPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -27,8 +23,8 @@ public:
     // While suppressed, every dialog the page asks for is answered at once and unseen, and a
     // dialog on screen closes: an alert returns, a confirm or prompt is cancelled, the
     // leave-page question lets the page go.
-    void SuppressDialogs(bool suppress);
-    bool AreDialogsSuppressed() const { return m_dialogGate.IsSilenced(); }
+    void SuppressDialogs(bool suppress) { m_dialogs.Suppress(suppress); }
+    bool AreDialogsSuppressed() const { return m_dialogs.IsSuppressed(); }
 
 signals:
     void navigationRequested(const QUrl& url);
@@ -41,18 +37,10 @@ protected:
                           const QString& defaultValue, QString* result) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PageDialogAnswer AskPlayer(PageDialogKind kind, const QString& message,
-                               const QString& defaultText);
-    void PresentWhenOnScreen(PageDialog* dialog);
-    void Present(PageDialog* dialog, QWebEngineView* view);
     void OpenNewWindow(QWebEngineNewWindowRequest& request);
-    void FollowLoading(const QWebEngineLoadingInfo& loading);
 
     platform::Shell& m_shell;
-    PageDialogGate m_dialogGate;
-    QPointer<PageDialog> m_shownDialog;
-    QPointer<QWebEngineView> m_awaitedView;
+    PageDialogs m_dialogs{this};
 };
