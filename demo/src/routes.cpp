@@ -4,6 +4,7 @@
 #include "flashgame.h"
 #include "gamepage.h"
 #include "landingpage.h"
+#include "popuppages.h"
 #include "probepages.h"
 #include "resourcefile.h"
 #include "session.h"
@@ -103,6 +104,9 @@ const QHash<QString, Handler>& RouteTable()
         {"/flash/plugincheck", [](const auto&) { return HtmlResponse(PluginCheckPage()); }},
         {"/flash/csp", [](const auto& request) { return CspPage(request.query()); }},
         {"/flash/rate", [](const auto&) { return HtmlResponse(RatePage()); }},
+        {"/dialogs", [](const auto&) { return HtmlResponse(DialogsPage()); }},
+        {"/dialogs/game.php", [](const auto&) { return HtmlResponse(DialogsPage()); }},
+        {"/newwindows", [](const auto&) { return HtmlResponse(NewWindowsPage()); }},
         {"/vendor/swfobject.js", ServeResource(":/vendor/swfobject.js", "text/javascript")},
         {"/vendor/video-js.swf", ServeResource(":/vendor/video-js.swf", FlashType)},
     };

@@ -98,3 +98,9 @@ QString InitialAppTitle()
 {
     return QString::fromUtf8(kInitialTexts[0]);
 }
+
+const QString TextPageDialogOk = QStringLiteral("确定");
+const QString TextPageDialogCancel = QStringLiteral("取消");
+const QString TextBlockPageDialogs = QStringLiteral("阻止此页面再弹出对话框");
+const QString TextLeavePageQuestion = QStringLiteral("要离开此页面吗？您所做的更改可能不会保存。");
+const QString TextLeavePage = QStringLiteral("离开");

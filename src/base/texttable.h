@@ -48,3 +48,10 @@ void FillTextTable();
 
 // The title every server title is built from.
 QString InitialAppTitle();
+
+// The client's own texts for the dialogs a hosted page asks for; they never change.
+extern const QString TextPageDialogOk;
+extern const QString TextPageDialogCancel;
+extern const QString TextBlockPageDialogs;
+extern const QString TextLeavePageQuestion;
+extern const QString TextLeavePage;

@@ -1,30 +1,12 @@
 #include "mainwnd/exitprompt.h"
 
+#include "webhost/pagetext.h"
+
 namespace mainwnd {
 
 namespace {
 
-const QChar kEllipsis(0x2026);
 const QChar kZeroWidthSpace(0x200B);
-
-// At most length characters, never ending inside a surrogate pair.
-QString CutAt(const QString& text, qsizetype length)
-{
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length) + kEllipsis;
-}
-
-QString LimitLines(const QString& text)
-{
-    qsizetype at = -1;
-    for (int line = 0; line < kExitPromptMaxLines; ++line) {
-        at = text.indexOf(u'\n', at + 1);
-        if (at < 0)
-            return text;
-    }
-    return CutAt(text, at);
-}
 
 QString BreakLongRuns(const QString& text)
 {
@@ -47,12 +29,9 @@ QString BreakLongRuns(const QString& text)
 
 QString ExitPromptText(const QString& pageAnswer)
 {
-    // Cut first: the answer may be megabytes long.
-    QString text = pageAnswer.size() > kExitPromptMaxLength
-                       ? CutAt(pageAnswer, kExitPromptMaxLength - 1)
-                       : pageAnswer;
+    QString text = CutPageText(pageAnswer, kExitPromptMaxLength, kExitPromptMaxLines);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return BreakLongRuns(LimitLines(text));
+    return BreakLongRuns(text);
 }
 
 } // namespace mainwnd

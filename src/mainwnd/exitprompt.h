@@ -11,8 +11,8 @@ constexpr int kExitPromptMaxLines = 12;
 // A run longer than this without a place to break gets one, so the question stays narrow.
 constexpr qsizetype kExitPromptMaxUnbrokenRun = 60;
 
-// The answer cut to at most kExitPromptMaxLength characters and kExitPromptMaxLines lines,
-// the cut marked by an ellipsis, with break opportunities in long unbroken runs.
+// The answer cut to kExitPromptMaxLength characters and kExitPromptMaxLines lines, an
+// ellipsis where it was cut, with places to break in long unbroken runs.
 QString ExitPromptText(const QString& pageAnswer);
 
 } // namespace mainwnd

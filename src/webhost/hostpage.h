@@ -1,17 +1,30 @@
 #pragma once
 
+#include "webhost/pagedialogs.h"
+
 #include <QWebEnginePage>
 
+namespace platform {
+class Shell;
+}
+class QWebEngineNewWindowRequest;
+
 // The hosted page: reports every navigation request, of the top-level page and of every
-// frame, before it goes ahead; keeps the page's own dialogs unless told to be silent; writes
-// its console to the log.
+// frame, before it goes ahead; asks the page's dialogs in the client's own windows
+// (PageDialogs); opens the windows a player's click asks for where the client's rule says,
+// the desktop's browser through the shell among them, and none without a click; writes its
+// console to the log.
 class HostPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    HostPage(QWebEngineProfile* profile, QObject* parent);
+    HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* parent);
 
-    void SetSilent(bool silent) { m_bSilent = silent; }
+    // While suppressed, every dialog the page asks for is answered at once and unseen, and a
+    // dialog on screen closes: an alert returns, a confirm or prompt is cancelled, the
+    // leave-page question lets the page go.
+    void SuppressDialogs(bool suppress) { m_dialogs.Suppress(suppress); }
+    bool AreDialogsSuppressed() const { return m_dialogs.IsSuppressed(); }
 
 signals:
     void navigationRequested(const QUrl& url);
@@ -26,5 +39,8 @@ protected:
                                   int lineNumber, const QString& sourceID) override;
 
 private:
-    bool m_bSilent = false;
+    void OpenNewWindow(QWebEngineNewWindowRequest& request);
+
+    platform::Shell& m_shell;
+    PageDialogs m_dialogs{this};
 };

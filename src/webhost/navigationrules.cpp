@@ -24,3 +24,39 @@ QString ServerTitle(const QString& server)
 {
     return QStringLiteral("%1【%2】区").arg(InitialAppTitle(), server);
 }
+
+namespace {
+
+bool IsWebAddress(const QUrl& address)
+{
+    return address.isValid() && !address.host().isEmpty() &&
+           (address.scheme() == QLatin1String("http") ||
+            address.scheme() == QLatin1String("https"));
+}
+
+// Host names compare without letter case and without the dot that may end a full name.
+QString HostName(const QUrl& address)
+{
+    QString host = address.host().toLower();
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    return host;
+}
+
+bool IsOnPlatformHost(const QUrl& address, const QUrl& landingPage)
+{
+    const QString platform = HostName(landingPage);
+    const QString host = HostName(address);
+    return !platform.isEmpty() && (host == platform || host.endsWith(QLatin1Char('.') + platform));
+}
+
+} // namespace
+
+NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landingPage)
+{
+    if (!IsWebAddress(address))
+        return NewWindowDestination::Nowhere;
+    if (IsOnPlatformHost(address, landingPage) || IsGamePageAddress(address.toString()))
+        return NewWindowDestination::Client;
+    return NewWindowDestination::Desktop;
+}

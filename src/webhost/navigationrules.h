@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -15,3 +16,9 @@ std::optional<QString> ServerFromAddress(const QString& address);
 
 // The window title for a server, always built on the start-up title.
 QString ServerTitle(const QString& server);
+
+// Where a page's link or script that asks for a window of its own takes the player: the
+// platform's own pages (on the landing page's host or a host below it, and game pages) into
+// the client, other web addresses to the desktop's browser, anything else nowhere.
+enum class NewWindowDestination { Client, Desktop, Nowhere };
+NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landingPage);

@@ -10,7 +10,8 @@
 #include <memory>
 
 CWebBrowser2::CWebBrowser2(QWidget* parent, QWebEngineProfile* profile)
-    : QObject(parent), m_view(new QWebEngineView(parent)), m_page(new HostPage(profile, m_view))
+    : QObject(parent), m_view(new QWebEngineView(parent)),
+      m_page(new HostPage(profile, m_shell, m_view))
 {
     m_view->setPage(m_page);
     ConnectPageEvents();
@@ -59,7 +60,7 @@ void CWebBrowser2::Stop()
 
 void CWebBrowser2::SetSilent(bool silent)
 {
-    m_page->SetSilent(silent);
+    m_page->SuppressDialogs(silent);
 }
 
 void CWebBrowser2::SetResizable(bool resizable)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shell.h"
 #include "webhost/pagescript.h"
 
 #include <QObject>
@@ -29,7 +30,8 @@ public:
     void Navigate(const QString& url);
     void Refresh();
     void Stop();
-    // The page's dialogs (alert, confirm, prompt) are shown unless the browser is silent.
+    // A silent browser answers every dialog its page asks for at once and unseen, and closes
+    // the one on screen (HostPage::SuppressDialogs): the client silences it while it leaves.
     void SetSilent(bool silent);
     // Whether the page may resize the window that hosts it (window.resizeTo and the like).
     void SetResizable(bool resizable);
@@ -50,6 +52,8 @@ signals:
 private:
     void ConnectPageEvents();
 
+    // Where links for the desktop's browser go.
+    platform::SystemShell m_shell;
     QPointer<QWebEngineView> m_view;
     HostPage* m_page;
     bool m_bResizable = false;

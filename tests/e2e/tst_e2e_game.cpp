@@ -1,8 +1,6 @@
+#include "desktopbrowser.h"
 #include "lobbysession.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,27 +45,6 @@ int WhitePixels(const QImage& image, const QRect& area)
     return white;
 }
 
-// Registers the program as the test desktop's handler of web addresses.
-bool MakeDefaultBrowser(const QString& program)
-{
-    const QString applications =
-        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QFile entry(applications + QStringLiteral("/vesk-test-browser.desktop"));
-    QFile defaults(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
-    if (!QDir().mkpath(applications) || !QDir().mkpath(QFileInfo(defaults).path()) ||
-        !entry.open(QIODevice::WriteOnly) || !defaults.open(QIODevice::WriteOnly))
-        return false;
-    entry.write(
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=Test browser\n"
-                       "Exec=%1 %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
-            .arg(program)
-            .toUtf8());
-    defaults.write("[Default Applications]\n"
-                   "x-scheme-handler/http=vesk-test-browser.desktop\n"
-                   "x-scheme-handler/https=vesk-test-browser.desktop\n");
-    return true;
-}
-
 } // namespace
 
 class tst_E2eGame : public QObject {
@@ -87,10 +64,10 @@ private slots:
 private:
     void StartClient();
     void EnterServer(const QString& server);
-    QString OpenedAddresses() const;
     void WaitForRestartInTheLobby();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<e2e::RecordingBrowser> m_browser;
     std::unique_ptr<e2e::LobbySession> m_lobby;
 };
 
@@ -108,19 +85,9 @@ void tst_E2eGame::cleanup()
 
 void tst_E2eGame::StartClient()
 {
-    // The desktop's opener hands web addresses to the default handler of their scheme, else to
-    // $BROWSER: both are a script that writes them down, whatever browser the machine has.
-    const QString opener = m_dir->filePath(QStringLiteral("browser.sh"));
-    QFile script(opener);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n")
-                     .arg(m_dir->filePath(QStringLiteral("opened.txt")))
-                     .toUtf8());
-    script.close();
-    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(MakeDefaultBrowser(opener));
-
-    const QString failure = m_lobby->Start({QStringLiteral("BROWSER=") + opener});
+    m_browser = std::make_unique<e2e::RecordingBrowser>(m_dir->path());
+    QVERIFY(m_browser->IsInstalled());
+    const QString failure = m_lobby->Start({m_browser->ClientEnvironment()});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(m_lobby->demo.CountRequests(QStringLiteral("GET /lander/wex")), 1);
 }
@@ -128,12 +95,6 @@ void tst_E2eGame::StartClient()
 void tst_E2eGame::EnterServer(const QString& server)
 {
     QVERIFY(e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, server));
-}
-
-QString tst_E2eGame::OpenedAddresses() const
-{
-    QFile opened(m_dir->filePath(QStringLiteral("opened.txt")));
-    return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll()) : QString();
 }
 
 void tst_E2eGame::WaitForRestartInTheLobby()
@@ -168,7 +129,7 @@ void tst_E2eGame::lobbyButtonsOpenTheDefaultBrowser()
     for (const Button& button : buttons) {
         QVERIFY(e2e::ClickAt(m_lobby->origin + button.centre));
         expected << button.address;
-        QTRY_COMPARE(OpenedAddresses().split(u'\n', Qt::SkipEmptyParts), expected);
+        QTRY_COMPARE(m_browser->OpenedAddresses(), expected);
     }
 }
 

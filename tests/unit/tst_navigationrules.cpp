@@ -13,6 +13,8 @@ private slots:
     void server_data();
     void server();
     void titleIsBuiltOnTheStartTitle();
+    void newWindow_data();
+    void newWindow();
 };
 
 void tst_NavigationRules::gamePage_data()
@@ -70,6 +72,46 @@ void tst_NavigationRules::titleIsBuiltOnTheStartTitle()
     QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
     QCOMPARE(ServerTitle(QStringLiteral("3")), QStringLiteral("KivoOrvane【3】区"));
     QCOMPARE(ServerTitle(QString()), QStringLiteral("KivoOrvane【】区"));
+}
+
+void tst_NavigationRules::newWindow_data()
+{
+    QTest::addColumn<QString>("landing");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<NewWindowDestination>("destination");
+
+    const QString platform = QStringLiteral("http://kivo.test/lander/wex");
+    const QString loopback = QStringLiteral("http://127.0.0.1:18650/lander/wex");
+    using enum NewWindowDestination;
+    QTest::newRow("landing host") << platform << "http://kivo.test/pay/?gid=83" << Client;
+    QTest::newRow("another port of it") << loopback << "http://127.0.0.1:9/forum.php" << Client;
+    QTest::newRow("https") << platform << "https://kivo.test/" << Client;
+    QTest::newRow("host below it") << platform << "http://s12.kivo.test/" << Client;
+    QTest::newRow("letter case") << platform << "http://WWW.Kivo.TEST/" << Client;
+    QTest::newRow("full name with its dot") << platform << "http://kivo.test./" << Client;
+    QTest::newRow("game page elsewhere")
+        << platform << "http://s3.game.test/game.php?serverid=S3" << Client;
+    QTest::newRow("name that only ends alike") << platform << "http://evilkivo.test/" << Desktop;
+    QTest::newRow("name that only starts alike")
+        << platform << "http://kivo.test.example/" << Desktop;
+    QTest::newRow("neighbouring address") << loopback << "http://127.0.0.10/" << Desktop;
+    QTest::newRow("other site") << platform << "https://example.org/news?id=1" << Desktop;
+    QTest::newRow("blank") << platform << "about:blank" << Nowhere;
+    QTest::newRow("empty") << platform << "" << Nowhere;
+    QTest::newRow("no host") << platform << "http://" << Nowhere;
+    QTest::newRow("script") << platform << "javascript:alert(1)" << Nowhere;
+    QTest::newRow("file") << platform << "file:///etc/passwd" << Nowhere;
+    QTest::newRow("mail") << platform << "mailto:kf@kivo.test" << Nowhere;
+    QTest::newRow("no landing host") << ""
+                                     << "http://kivo.test/" << Desktop;
+}
+
+void tst_NavigationRules::newWindow()
+{
+    QFETCH(QString, landing);
+    QFETCH(QString, address);
+    QFETCH(NewWindowDestination, destination);
+    QCOMPARE(WhereNewWindowOpens(QUrl(address), QUrl(landing)), destination);
 }
 
 QTEST_GUILESS_MAIN(tst_NavigationRules)

@@ -1,6 +1,7 @@
 // A hosted page keeps its animation frames and its timers while its window is hidden or
 // minimised, and its view comes back where it was.
 #include "clienttestmain.h"
+#include "recordingshell.h"
 #include "webhost/backgroundplay.h"
 #include "webhost/hostpage.h"
 #include "webhost/webprofile.h"
@@ -42,6 +43,7 @@ private:
     bool KeepsRunning();
 
     QWebEngineProfile* m_profile = nullptr;
+    RecordingShell m_shell;
     std::unique_ptr<QWidget> m_window;
     QWebEngineView* m_view = nullptr;
     std::unique_ptr<BackgroundPlay> m_play;
@@ -52,7 +54,7 @@ void tst_BackgroundPlay::init()
     m_window = std::make_unique<QWidget>();
     m_window->resize(500, 400);
     m_view = new QWebEngineView(m_window.get());
-    m_view->setPage(new HostPage(m_profile, m_view));
+    m_view->setPage(new HostPage(m_profile, m_shell, m_view));
     m_view->setGeometry(20, 30, 400, 300);
     m_play = std::make_unique<BackgroundPlay>(m_view);
     QSignalSpy loaded(m_view->page(), &QWebEnginePage::loadFinished);

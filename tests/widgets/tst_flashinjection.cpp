@@ -3,6 +3,7 @@
 // files from the client's scheme and nothing else, in frames as well, for a page of any
 // origin; the page's console goes to the log only when asked for.
 #include "clienttestmain.h"
+#include "recordingshell.h"
 #include "webhost/hostpage.h"
 #include "webhost/webprofile.h"
 
@@ -95,12 +96,13 @@ private slots:
 
 private:
     QWebEngineProfile* m_profile = nullptr;
+    RecordingShell m_shell;
     std::unique_ptr<HostPage> m_page;
 };
 
 void tst_FlashInjection::init()
 {
-    m_page = std::make_unique<HostPage>(m_profile, nullptr);
+    m_page = std::make_unique<HostPage>(m_profile, m_shell, nullptr);
 }
 
 void tst_FlashInjection::cleanup()
