@@ -37,7 +37,7 @@ void Compose(QImage& screen, bool inGame)
     QPainter target(&screen);
     CMemDC2 memDC(&target, screen.rect());
     if (inGame)
-        mainwnd::PaintGameFrame(memDC.Surface(), LoadAppIcon(),
+        mainwnd::PaintGameFrame(memDC.Surface(), skin::LoadAppIcon(),
                                 QStringLiteral("KivoOrvane【12】区"),
                                 mainwnd::CaptionTitleFont(16));
     else

@@ -23,19 +23,20 @@ void PaintCaptionStrip(QImage& dc)
 {
     const int width = dc.width();
     QImage picture;
-    LoadSkinImage(&picture, IDB_CAPTION_LEFT);
+    skin::LoadSkinImage(&picture, IDB_CAPTION_LEFT);
     if (!picture.isNull())
-        DrawSkinImage(dc, picture, 0, 0, kCaptionEndWidth, kCaptionHeight);
+        skin::DrawSkinImage(dc, picture, 0, 0, kCaptionEndWidth, kCaptionHeight);
 
-    LoadSkinImage(&picture, IDB_CAPTION_MIDDLE);
+    skin::LoadSkinImage(&picture, IDB_CAPTION_MIDDLE);
     if (!picture.isNull() && width > kCaptionEndWidth) {
         for (int x = kCaptionEndWidth; x < width; x += kCaptionTileWidth)
-            DrawSkinImage(dc, picture, x, 0, kCaptionTileWidth, kCaptionHeight);
+            skin::DrawSkinImage(dc, picture, x, 0, kCaptionTileWidth, kCaptionHeight);
     }
 
-    LoadSkinImage(&picture, IDB_CAPTION_RIGHT);
+    skin::LoadSkinImage(&picture, IDB_CAPTION_RIGHT);
     if (!picture.isNull())
-        DrawSkinImage(dc, picture, width - kCaptionEndWidth, 0, kCaptionEndWidth, kCaptionHeight);
+        skin::DrawSkinImage(dc, picture, width - kCaptionEndWidth, 0, kCaptionEndWidth,
+                            kCaptionHeight);
 }
 
 // Later lines cover earlier ones where they cross, which decides the corners.
@@ -43,12 +44,12 @@ void PaintBorder(QImage& dc)
 {
     const int w = dc.width();
     const int h = dc.height();
-    DrawLine(dc, 0, kCaptionHeight, 0, h, kBorderOuter, 1);
-    DrawLine(dc, 1, kCaptionHeight, 1, h, kBorderInner, 1);
-    DrawLine(dc, 0, h - 1, w, h - 1, kBorderOuter, 1);
-    DrawLine(dc, 1, h - 2, w, h - 2, kBorderInner, 1);
-    DrawLine(dc, w - 1, kCaptionHeight, w - 1, h, kBorderOuter, 1);
-    DrawLine(dc, w - 2, kCaptionHeight, w - 2, h - 1, kBorderInner, 1);
+    skin::DrawLine(dc, 0, kCaptionHeight, 0, h, kBorderOuter, 1);
+    skin::DrawLine(dc, 1, kCaptionHeight, 1, h, kBorderInner, 1);
+    skin::DrawLine(dc, 0, h - 1, w, h - 1, kBorderOuter, 1);
+    skin::DrawLine(dc, 1, h - 2, w, h - 2, kBorderInner, 1);
+    skin::DrawLine(dc, w - 1, kCaptionHeight, w - 1, h, kBorderOuter, 1);
+    skin::DrawLine(dc, w - 2, kCaptionHeight, w - 2, h - 1, kBorderInner, 1);
 }
 
 void PaintCaptionText(QImage& dc, const QIcon& icon, const QString& title, const QFont& titleFont)
@@ -74,10 +75,10 @@ void PaintGameFrame(QImage& dc, const QIcon& icon, const QString& title, const Q
 bool PaintLobbyFrame(QImage& dc)
 {
     QImage picture;
-    LoadSkinImage(&picture, IDB_LOBBY_BACKGROUND);
+    skin::LoadSkinImage(&picture, IDB_LOBBY_BACKGROUND);
     if (picture.isNull())
         return false;
-    DrawSkinImage(dc, picture, 0, 0, dc.width(), dc.height());
+    skin::DrawSkinImage(dc, picture, 0, 0, dc.width(), dc.height());
     return true;
 }
 

@@ -34,7 +34,7 @@ QString WriteLauncherIcon(const QIcon& icon)
 } // namespace
 
 CVeskDlg::CVeskDlg(platform::Shell& shell, QWebEngineProfile* profile, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(LoadAppIcon()),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(skin::LoadAppIcon()),
       m_pProfile(profile), m_shell(shell)
 {
     m_dlgCleaner.m_pProfile = profile;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace skin {
+
 namespace {
 
 bool SameColour(QRgb a, QRgb b)
@@ -83,3 +85,5 @@ void DrawLine(QImage& dc, int x1, int y1, int x2, int y2, QRgb colour, int penWi
         }
     }
 }
+
+} // namespace skin

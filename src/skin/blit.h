@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRgb>
 
+namespace skin {
+
 // Pixel-exact drawing primitives over 32-bit images. Colours compare on red, green and
 // blue only; what lies outside either image is left alone.
 
@@ -21,3 +23,5 @@ bool BlitColorKeyed(QImage& destDC, int x, int y, int width, int height, const Q
 
 // A solid line that, like every classic line primitive, leaves out its end point.
 void DrawLine(QImage& dc, int x1, int y1, int x2, int y2, QRgb colour, int penWidth);
+
+} // namespace skin

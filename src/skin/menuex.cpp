@@ -48,7 +48,7 @@ CMenuEx::~CMenuEx()
 
 bool CMenuEx::LoadFromResource(unsigned resourceId)
 {
-    return LoadFromHandle(menuhandle::LoadMenu(resourceId));
+    return LoadFromHandle(skin::menuhandle::LoadMenu(resourceId));
 }
 
 bool CMenuEx::LoadFromHandle(std::unique_ptr<QMenu> source)
@@ -67,10 +67,10 @@ bool CMenuEx::LoadFromHandle(std::unique_ptr<QMenu> source)
 
 bool CMenuEx::CopyItems(const QMenu* source)
 {
-    for (int i = 0; i < menuhandle::GetMenuItemCount(source); ++i) {
-        const unsigned id = menuhandle::GetMenuItemID(source, i);
-        const unsigned state = menuhandle::GetMenuState(source, i);
-        const QString text = menuhandle::GetMenuString(source, i);
+    for (int i = 0; i < skin::menuhandle::GetMenuItemCount(source); ++i) {
+        const unsigned id = skin::menuhandle::GetMenuItemID(source, i);
+        const unsigned state = skin::menuhandle::GetMenuState(source, i);
+        const QString text = skin::menuhandle::GetMenuString(source, i);
         bool appended = false;
         if (id == 0) {
             appended = AppendItem(MF_SEPARATOR, 0, {});
@@ -78,7 +78,8 @@ bool CMenuEx::CopyItems(const QMenu* source)
             // The high byte of a sub-menu item's state is its item count, not flags.
             const unsigned flags = ((state & 0xff) & ~MF_POPUP) | MF_POPUP;
             appended = AppendItem(
-                flags, menuhandle::MenuHandleValue(menuhandle::GetSubMenu(source, i)), text);
+                flags, skin::menuhandle::MenuHandleValue(skin::menuhandle::GetSubMenu(source, i)),
+                text);
         } else {
             appended = AppendItem(state, id, text);
         }
@@ -105,7 +106,7 @@ std::uintptr_t CMenuEx::BuildRecord(tagMENUITEM& record, unsigned flags, std::ui
         record.nID = kSubMenuItemId;
         record.nWidth = TextWidth(text) + 25;
         record.bPopup = true;
-        const std::uintptr_t handle = menuhandle::MenuHandleValue(subMenu->GetSafeHmenu());
+        const std::uintptr_t handle = skin::menuhandle::MenuHandleValue(subMenu->GetSafeHmenu());
         record.pSubMenu = std::move(subMenu);
         return handle;
     }
@@ -122,7 +123,7 @@ bool CMenuEx::InsertItem(unsigned position, unsigned flags, std::uintptr_t idOrS
     auto record = std::make_unique<tagMENUITEM>();
     const std::uintptr_t platformId = BuildRecord(*record, flags, idOrSubMenu, text);
     const unsigned index = std::min(position, static_cast<unsigned>(GetItemCount()));
-    if (!menuhandle::InsertMenu(m_hMenu.get(), index, flags, platformId, record->strText))
+    if (!skin::menuhandle::InsertMenu(m_hMenu.get(), index, flags, platformId, record->strText))
         return false;
     if (m_bPopupMode) {
         unsigned ownerDrawFlags = MF_BYPOSITION | MF_OWNERDRAW;
@@ -130,8 +131,8 @@ bool CMenuEx::InsertItem(unsigned position, unsigned flags, std::uintptr_t idOrS
             ownerDrawFlags |= MF_SEPARATOR;
         else if (flags & MF_POPUP)
             ownerDrawFlags |= flags | MF_POPUP;
-        if (!menuhandle::ModifyMenu(m_hMenu.get(), index, ownerDrawFlags, platformId,
-                                    record->strText)) {
+        if (!skin::menuhandle::ModifyMenu(m_hMenu.get(), index, ownerDrawFlags, platformId,
+                                          record->strText)) {
             m_hMenu->removeAction(m_hMenu->actions().at(static_cast<int>(index)));
             return false;
         }
@@ -170,7 +171,7 @@ bool CMenuEx::ModifyItem(unsigned idOrPosition, unsigned flags, std::uintptr_t n
     // A new sub-menu object takes over the handle it is given, so the platform item must
     // point at the object's own menu.
     const std::uintptr_t platformId = BuildRecord(rebuilt, flags, newId, text);
-    if (!menuhandle::ModifyMenu(m_hMenu.get(), idOrPosition, flags, platformId, text))
+    if (!skin::menuhandle::ModifyMenu(m_hMenu.get(), idOrPosition, flags, platformId, text))
         return false;
     *record = std::move(rebuilt);
     return true;
@@ -200,7 +201,7 @@ CMenuEx* CMenuEx::FindMenuHolding(unsigned id)
         if (CMenuEx* subMenu = m_arrItems[static_cast<std::size_t>(i)]->pSubMenu.get()) {
             if (CMenuEx* holder = subMenu->FindMenuHolding(id))
                 return holder;
-        } else if (m_hMenu && menuhandle::GetMenuItemID(m_hMenu.get(), i) == id) {
+        } else if (m_hMenu && skin::menuhandle::GetMenuItemID(m_hMenu.get(), i) == id) {
             return this;
         }
     }
@@ -286,5 +287,5 @@ unsigned CMenuEx::TrackPopupMenu(int x, int y, QWidget* owner)
         closeWithOwner = QObject::connect(owner, &QObject::destroyed, m_hMenu.get(), &QMenu::close);
     const QAction* chosen = m_hMenu->exec(QPoint(x, y));
     QObject::disconnect(closeWithOwner);
-    return chosen ? menuhandle::ItemId(chosen) : 0;
+    return chosen ? skin::menuhandle::ItemId(chosen) : 0;
 }

@@ -22,7 +22,7 @@ StyledItem OwnerDrawnItem(const QWidget* widget)
 {
     const auto* menu = dynamic_cast<const PlatformMenu*>(widget);
     if (!menu || !menu->Owner() || !menu->StyledAction() ||
-        !menuhandle::IsOwnerDrawn(menu->StyledAction()))
+        !skin::menuhandle::IsOwnerDrawn(menu->StyledAction()))
         return {};
     return {menu, menu->Owner(), menu->StyledAction()};
 }
@@ -43,7 +43,7 @@ QSize MenuExStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
     if (!item.owner)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     MEASUREITEMSTRUCT request;
-    request.itemID = menuhandle::ItemId(item.action);
+    request.itemID = skin::menuhandle::ItemId(item.action);
     item.owner->MeasureOwnerDrawnItem(&request);
     // A menu stretches every item to its widest one, but leaves out an item without width;
     // a separator measures 0 wide and must still take its height.
@@ -63,7 +63,7 @@ void MenuExStyle::drawControl(ControlElement element, const QStyleOption* option
         return;
     }
     DRAWITEMSTRUCT request;
-    request.itemID = menuhandle::ItemId(item.action);
+    request.itemID = skin::menuhandle::ItemId(item.action);
     if (option->state & State_Selected)
         request.itemState |= ODS_SELECTED;
     if (item.menu->defaultAction() == item.action)

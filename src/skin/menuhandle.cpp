@@ -54,17 +54,17 @@ bool AppendResourceItems(QMenu* top, QMenu* menu, const QJsonArray& items)
         const QString text = item.value(QStringLiteral("text")).toString();
         bool appended = false;
         if (item.value(QStringLiteral("separator")).toBool()) {
-            appended = menuhandle::InsertMenu(menu, ~0u, MF_SEPARATOR, 0, {});
+            appended = skin::menuhandle::InsertMenu(menu, ~0u, MF_SEPARATOR, 0, {});
         } else if (item.contains(QStringLiteral("items"))) {
             auto* subMenu = new PlatformMenu;
             // The top-level menu owns every sub-menu, so destroying it destroys them all.
             subMenu->setParent(top, subMenu->windowFlags());
             appended =
                 AppendResourceItems(top, subMenu, item.value(QStringLiteral("items")).toArray()) &&
-                menuhandle::InsertMenu(menu, ~0u, MF_POPUP, menuhandle::MenuHandleValue(subMenu),
-                                       text);
+                skin::menuhandle::InsertMenu(menu, ~0u, MF_POPUP,
+                                             skin::menuhandle::MenuHandleValue(subMenu), text);
         } else {
-            appended = menuhandle::InsertMenu(
+            appended = skin::menuhandle::InsertMenu(
                 menu, ~0u, MF_STRING,
                 static_cast<unsigned>(item.value(QStringLiteral("id")).toInteger()), text);
         }
@@ -82,7 +82,7 @@ void PlatformMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* 
     m_styledAction = action;
 }
 
-namespace menuhandle {
+namespace skin::menuhandle {
 
 std::uintptr_t MenuHandleValue(QMenu* menu)
 {
@@ -187,4 +187,4 @@ std::unique_ptr<PlatformMenu> LoadMenu(unsigned resourceId)
     return menu;
 }
 
-} // namespace menuhandle
+} // namespace skin::menuhandle

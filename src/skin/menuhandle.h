@@ -74,7 +74,7 @@ private:
 
 // The handle-style operations that CMenuEx builds on. Positions count from 0; an item that
 // opens a sub-menu is given the sub-menu as its id (see MenuHandleValue).
-namespace menuhandle {
+namespace skin::menuhandle {
 
 std::uintptr_t MenuHandleValue(QMenu* menu);
 
@@ -101,4 +101,4 @@ bool SetMenuDefaultItem(QMenu* menu, unsigned item, bool byPosition);
 // Null when there is no such resource or it cannot be read.
 std::unique_ptr<PlatformMenu> LoadMenu(unsigned resourceId);
 
-} // namespace menuhandle
+} // namespace skin::menuhandle

@@ -20,9 +20,9 @@ namespace {
 // the skin never gives one id to both kinds, so an id names one picture either way.
 QImage LoadStripPicture(int id)
 {
-    QImage picture = LoadSkinBitmap(id);
+    QImage picture = skin::LoadSkinBitmap(id);
     if (picture.isNull())
-        LoadSkinImage(&picture, id);
+        skin::LoadSkinImage(&picture, id);
     return picture;
 }
 
@@ -90,10 +90,10 @@ void CMultiButtonBitmap::DrawSlice(QImage& dc, const QImage& picture, int x, int
     const int sourceX = x - m_ptPos.x();
     const int height = picture.height();
     if (m_crTransparent != 0) {
-        BlitBitmapColorKeyed(dc, picture, x, m_ptPos.y(), width, height, sourceX, 0, width, height,
-                             m_crTransparent);
+        skin::BlitBitmapColorKeyed(dc, picture, x, m_ptPos.y(), width, height, sourceX, 0, width,
+                                   height, m_crTransparent);
     } else {
-        BlitBitmap(dc, picture, x, m_ptPos.y(), width, height, sourceX, 0);
+        skin::BlitBitmap(dc, picture, x, m_ptPos.y(), width, height, sourceX, 0);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace skin {
+
 namespace {
 
 QImage ReadBitmap(int id)
@@ -22,3 +24,5 @@ QImage LoadSkinBitmap(int id)
         it = cache.insert(id, ReadBitmap(id));
     return *it;
 }
+
+} // namespace skin

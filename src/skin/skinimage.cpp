@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QPainter>
 
+namespace skin {
+
 namespace {
 
 struct DecodedPicture {
@@ -67,3 +69,5 @@ QIcon LoadAppIcon()
         icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(IDI_APP).arg(size), QSize(size, size));
     return icon;
 }
+
+} // namespace skin

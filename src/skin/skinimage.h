@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QImage>
 
+namespace skin {
+
 // Fills image with the PNG skin picture of that id. False when image is null or there is
 // no PNG picture of that id; true once the picture's bytes were read, even if they do not
 // decode (the image then stays empty), so callers test the image before drawing it.
@@ -14,3 +16,5 @@ void DrawSkinImage(QImage& dc, const QImage& image, int x, int y, int width, int
 
 // The application icon in every size it ships in.
 QIcon LoadAppIcon();
+
+} // namespace skin

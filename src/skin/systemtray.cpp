@@ -45,7 +45,7 @@ QString CutTip(const QString& tip)
 
 } // namespace
 
-unsigned TrayMouseMessage(QSystemTrayIcon::ActivationReason reason)
+unsigned skin::TrayMouseMessage(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Context:
@@ -109,11 +109,11 @@ bool CSystemTray::SetDefaultItem(unsigned item, bool byPosition)
         return true;
     m_nDefaultItem = item;
     m_bDefaultByPos = byPosition;
-    const auto menu = menuhandle::LoadMenu(m_nid.uID);
-    QMenu* subMenu = menu ? menuhandle::GetSubMenu(menu.get(), 0) : nullptr;
+    const auto menu = skin::menuhandle::LoadMenu(m_nid.uID);
+    QMenu* subMenu = menu ? skin::menuhandle::GetSubMenu(menu.get(), 0) : nullptr;
     if (!subMenu)
         return false;
-    menuhandle::SetMenuDefaultItem(subMenu, item, byPosition);
+    skin::menuhandle::SetMenuDefaultItem(subMenu, item, byPosition);
     return true;
 }
 
@@ -128,7 +128,7 @@ void CSystemTray::OnActivated(QSystemTrayIcon::ActivationReason reason)
     // mouse handling.
     if (m_nid.hWnd)
         platform::PostMessage(m_nid.hWnd, m_nid.uCallbackMessage, m_nid.uID,
-                              TrayMouseMessage(reason));
+                              skin::TrayMouseMessage(reason));
 }
 
 bool CSystemTray::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -168,7 +168,7 @@ std::intptr_t CSystemTray::ShowTrayMenu()
     CMenuEx* subMenu = menu.GetSubMenuEx(0);
     if (!subMenu)
         return 0;
-    menuhandle::SetMenuDefaultItem(subMenu->GetSafeHmenu(), m_nDefaultItem, m_bDefaultByPos);
+    skin::menuhandle::SetMenuDefaultItem(subMenu->GetSafeHmenu(), m_nDefaultItem, m_bDefaultByPos);
     const QPoint cursor = QCursor::pos();
     auto* target = qobject_cast<QWidget*>(m_pTargetWnd.data());
     if (target && target->isVisible())

@@ -11,10 +11,14 @@
 #include <cstdint>
 #include <memory>
 
+namespace skin {
+
 // What the desktop reports of the icon, as the mouse message it stands for. The tray hosts
 // report a right click (as it happens), a left press, a left double click and a middle click;
 // a mouse moving over the icon is never reported.
 unsigned TrayMouseMessage(QSystemTrayIcon::ActivationReason reason);
+
+} // namespace skin
 
 // The description of the icon handed to the desktop.
 struct NOTIFYICONDATA {

@@ -12,12 +12,12 @@ void CTBButtonBitmap6::Draw(QImage& dc)
     if (!m_bVisible || m_pOwnerWnd == nullptr)
         return;
     QImage picture;
-    LoadSkinImage(&picture, CurrentImage());
+    skin::LoadSkinImage(&picture, CurrentImage());
     if (picture.isNull())
         return;
     m_rcButton = QRect(m_ptPos, picture.size());
     // Drawn opaque: magenta in the picture becomes a hole only through the owner's key.
-    DrawSkinImage(dc, picture, m_ptPos.x(), m_ptPos.y(), picture.width(), picture.height());
+    skin::DrawSkinImage(dc, picture, m_ptPos.x(), m_ptPos.y(), picture.width(), picture.height());
 }
 
 int CTBButtonBitmap6::CurrentImage() const

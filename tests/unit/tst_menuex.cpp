@@ -19,7 +19,7 @@ std::unique_ptr<QMenu> SourceMenu(const QList<std::pair<unsigned, QString>>& ite
 {
     auto menu = std::make_unique<PlatformMenu>();
     for (const auto& [id, text] : items)
-        menuhandle::InsertMenu(menu.get(), ~0u, id == 0 ? MF_SEPARATOR : MF_STRING, id, text);
+        skin::menuhandle::InsertMenu(menu.get(), ~0u, id == 0 ? MF_SEPARATOR : MF_STRING, id, text);
     return menu;
 }
 
@@ -30,8 +30,9 @@ std::unique_ptr<QMenu> SourceWithSubMenu(unsigned flags,
     auto menu = std::make_unique<PlatformMenu>();
     QMenu* subMenu = SourceMenu(subItems).release();
     subMenu->setParent(menu.get(), subMenu->windowFlags());
-    menuhandle::InsertMenu(menu.get(), 0, flags | MF_POPUP, menuhandle::MenuHandleValue(subMenu),
-                           QStringLiteral("SYSTEM"));
+    skin::menuhandle::InsertMenu(menu.get(), 0, flags | MF_POPUP,
+                                 skin::menuhandle::MenuHandleValue(subMenu),
+                                 QStringLiteral("SYSTEM"));
     return menu;
 }
 
@@ -96,7 +97,7 @@ void tst_MenuEx::loadsThePopupMenuResource()
     QVERIFY(menu.GetItem(0)->bPopup);
     QCOMPARE(menu.GetItem(0)->nID, kSubMenuItemId);
     // Popup mode off: the top level stays plain, its sub-menu is owner-drawn all the same.
-    QVERIFY(!menuhandle::IsOwnerDrawn(menu.GetSafeHmenu()->actions().at(0)));
+    QVERIFY(!skin::menuhandle::IsOwnerDrawn(menu.GetSafeHmenu()->actions().at(0)));
 
     CMenuEx* subMenu = menu.GetSubMenuEx(0);
     QVERIFY(subMenu);
@@ -110,9 +111,9 @@ void tst_MenuEx::loadsThePopupMenuResource()
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(subMenu->GetItem(i)->nID, expected[i].first);
         QCOMPARE(subMenu->GetItem(i)->strText, expected[i].second);
-        QVERIFY(menuhandle::IsOwnerDrawn(subMenu->GetSafeHmenu()->actions().at(i)));
+        QVERIFY(skin::menuhandle::IsOwnerDrawn(subMenu->GetSafeHmenu()->actions().at(i)));
     }
-    QCOMPARE(menuhandle::GetSubMenu(menu.GetSafeHmenu(), 0), subMenu->GetSafeHmenu());
+    QCOMPARE(skin::menuhandle::GetSubMenu(menu.GetSafeHmenu(), 0), subMenu->GetSafeHmenu());
     QVERIFY(menu.DestroyContents());
     QVERIFY(!menu.DestroyContents());
     QVERIFY(!menu.GetSubMenuEx(0));
@@ -125,7 +126,7 @@ void tst_MenuEx::loadingAgainKeepsOnlyTheNewItems()
     QVERIFY(menu.LoadFromHandle(SourceWithSubMenu(MF_STRING, {{1, QStringLiteral("a")}})));
     QVERIFY(menu.LoadFromHandle(SourceMenu({{7, QStringLiteral("x")}, {8, QStringLiteral("y")}})));
     QCOMPARE(menu.GetItemCount(), 2);
-    QCOMPARE(menuhandle::GetMenuItemCount(menu.GetSafeHmenu()), 2);
+    QCOMPARE(skin::menuhandle::GetMenuItemCount(menu.GetSafeHmenu()), 2);
     QVERIFY(!menu.FindItem(kSubMenuItemId));
     QVERIFY(!menu.FindMenuHolding(1));
     QCOMPARE(menu.FindItem(8)->strText, QStringLiteral("y"));
@@ -136,7 +137,7 @@ void tst_MenuEx::measuresItemsSubMenusAndSeparators()
     CMenuEx menu;
     menu.SetPopupMode(true);
     QVERIFY(menu.LoadFromHandle(SourceMenu({{5, QString()}, {0, QString()}})));
-    QVERIFY(menu.AppendItem(MF_POPUP, menuhandle::MenuHandleValue(SourceMenu({}).release()),
+    QVERIFY(menu.AppendItem(MF_POPUP, skin::menuhandle::MenuHandleValue(SourceMenu({}).release()),
                             QString()));
     // A text measuring w is w + 30 by 22; one that opens a sub-menu w + 45 by 22.
     QCOMPARE(Measured(menu, 5).itemWidth, 30);
@@ -201,7 +202,7 @@ void tst_MenuEx::modifyItemFindsTheHolder()
 
     QCOMPARE(menu.ModifyItem(id, MF_OWNERDRAW, id, QStringLiteral("changed")), result);
     QCOMPARE(menu.GetItem(1)->strText, topText);
-    QCOMPARE(menuhandle::GetMenuString(menu.GetSafeHmenu(), 1), topText);
+    QCOMPARE(skin::menuhandle::GetMenuString(menu.GetSafeHmenu(), 1), topText);
     QCOMPARE(menu.GetSubMenuEx(0)->GetItem(0)->strText, subText);
     QCOMPARE(menu.GetItemCount(), 2);
     QCOMPARE(menu.GetSubMenuEx(0)->GetItemCount(), 1);
@@ -212,12 +213,12 @@ void tst_MenuEx::copyingASubMenuItemPassesOnlyTheLowByteOfItsState()
     // One sub-menu item makes the state's high byte 0x01, which as a flag would be
     // MF_OWNERDRAW; the low byte's grayed flag is the item's own.
     auto source = SourceWithSubMenu(MF_GRAYED, {{3, QStringLiteral("x")}});
-    QCOMPARE(menuhandle::GetMenuState(source.get(), 0), 0x100u | MF_POPUP | MF_GRAYED);
+    QCOMPARE(skin::menuhandle::GetMenuState(source.get(), 0), 0x100u | MF_POPUP | MF_GRAYED);
 
     CMenuEx menu;
     QVERIFY(menu.LoadFromHandle(std::move(source)));
     const QAction* item = menu.GetSafeHmenu()->actions().at(0);
-    QVERIFY(!menuhandle::IsOwnerDrawn(item));
+    QVERIFY(!skin::menuhandle::IsOwnerDrawn(item));
     QVERIFY(!item->isEnabled());
     QVERIFY(item->menu());
     QCOMPARE(menu.GetSubMenuEx(0)->GetItem(0)->nID, 3u);
@@ -237,7 +238,7 @@ void tst_MenuEx::failuresChangeNothing()
     QVERIFY(!menu.AppendItem(MF_POPUP, 0, QStringLiteral("no sub-menu")));
     QVERIFY(!menu.ModifyItem(5, MF_BYPOSITION, 2, QStringLiteral("no such position")));
     QCOMPARE(menu.GetItemCount(), 1);
-    QCOMPARE(menuhandle::GetMenuItemCount(menu.GetSafeHmenu()), 1);
+    QCOMPARE(skin::menuhandle::GetMenuItemCount(menu.GetSafeHmenu()), 1);
     QCOMPARE(menu.GetItem(0)->strText, QStringLiteral("one"));
 }
 

@@ -64,7 +64,7 @@ QString Look(CMultiButtonBitmap& strip, const QList<int>& widths, const QList<in
     for (const int width : widths) {
         QChar letter = u'?';
         for (qsizetype i = 0; i < images.size() && letter == u'?'; ++i) {
-            if (ShowsSlice(dc, LoadSkinBitmap(images[i]), from, width, key))
+            if (ShowsSlice(dc, skin::LoadSkinBitmap(images[i]), from, width, key))
                 letter = QStringLiteral("NHP")[i];
         }
         look += letter;
@@ -314,7 +314,7 @@ void tst_MultiButtonBitmap::keyColourLeavesTheGroundVisible()
     QFETCH(QRgb, key);
     QFETCH(QPoint, magentaPixel);
 
-    const QImage picture = LoadSkinBitmap(image);
+    const QImage picture = skin::LoadSkinBitmap(image);
     QCOMPARE(picture.pixel(magentaPixel), kKeyColour);
     CMultiButtonBitmap strip;
     strip.SetTransparentColor(key);

@@ -86,7 +86,7 @@ void tst_SkinPrimitives::loadSkinImage()
     QFETCH(QSize, size);
 
     QImage image = Filled(3, 3, kRed);
-    QCOMPARE(LoadSkinImage(&image, id), result);
+    QCOMPARE(skin::LoadSkinImage(&image, id), result);
     // The target is emptied first, whatever follows.
     QCOMPARE(image.isNull(), size.isEmpty());
     if (!image.isNull()) {
@@ -95,13 +95,13 @@ void tst_SkinPrimitives::loadSkinImage()
     }
     // A second load gives the same picture.
     QImage again;
-    QCOMPARE(LoadSkinImage(&again, id), result);
+    QCOMPARE(skin::LoadSkinImage(&again, id), result);
     QCOMPARE(again, image);
 }
 
 void tst_SkinPrimitives::loadSkinImageNullTarget()
 {
-    QVERIFY(!LoadSkinImage(nullptr, 194));
+    QVERIFY(!skin::LoadSkinImage(nullptr, 194));
 }
 
 void tst_SkinPrimitives::blitBitmapCopiesTheSourceRectangle()
@@ -111,13 +111,13 @@ void tst_SkinPrimitives::blitBitmapCopiesTheSourceRectangle()
     source.setPixel(2, 1, kBlue);
     QImage dc = Filled(4, 3, kRed);
 
-    BlitBitmap(dc, source, 1, 1, 2, 2, 1, 0);
+    skin::BlitBitmap(dc, source, 1, 1, 2, 2, 1, 0);
     // Copied unchanged, key colour included.
     QCOMPARE(Letters(dc), QStringLiteral("RRRR|RMGR|RGBR|"));
 
     QImage untouched = dc;
-    BlitBitmap(dc, QImage(), 0, 0, 4, 3, 0, 0);
-    BlitBitmapColorKeyed(dc, QImage(), 0, 0, 4, 3, 0, 0, 4, 3, kKeyColour);
+    skin::BlitBitmap(dc, QImage(), 0, 0, 4, 3, 0, 0);
+    skin::BlitBitmapColorKeyed(dc, QImage(), 0, 0, 4, 3, 0, 0, 4, 3, kKeyColour);
     QCOMPARE(dc, untouched);
 }
 
@@ -151,13 +151,13 @@ void tst_SkinPrimitives::colourKeyedCopy()
     QFETCH(QString, expected);
 
     QImage dc = Filled(3, 2, kRed);
-    QVERIFY(BlitColorKeyed(dc, target.x(), target.y(), target.width(), target.height(), source, 0,
-                           0, source.width(), source.height(), kKeyColour));
+    QVERIFY(skin::BlitColorKeyed(dc, target.x(), target.y(), target.width(), target.height(),
+                                 source, 0, 0, source.width(), source.height(), kKeyColour));
     QCOMPARE(Letters(dc), expected);
 
     QImage viaBitmap = Filled(3, 2, kRed);
-    BlitBitmapColorKeyed(viaBitmap, source, target.x(), target.y(), target.width(), target.height(),
-                         0, 0, source.width(), source.height(), kKeyColour);
+    skin::BlitBitmapColorKeyed(viaBitmap, source, target.x(), target.y(), target.width(),
+                               target.height(), 0, 0, source.width(), source.height(), kKeyColour);
     QCOMPARE(viaBitmap, dc);
 }
 
@@ -186,7 +186,7 @@ void tst_SkinPrimitives::drawLineLeavesOutItsEndPoint()
     QFETCH(QList<QPoint>, painted);
 
     QImage dc = Filled(8, 110, kRed);
-    DrawLine(dc, line.x1(), line.y1(), line.x2(), line.y2(), kBlue, 1);
+    skin::DrawLine(dc, line.x1(), line.y1(), line.x2(), line.y2(), kBlue, 1);
 
     QList<QPoint> actual;
     for (int y = 0; y < dc.height(); ++y) {

@@ -20,7 +20,7 @@ constexpr QPoint kOutside(20, 20);
 QImage Picture(int id)
 {
     QImage image;
-    LoadSkinImage(&image, id);
+    skin::LoadSkinImage(&image, id);
     return image;
 }
 

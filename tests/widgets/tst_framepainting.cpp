@@ -13,7 +13,7 @@ constexpr QRgb kInner = 0xff2d2828u;
 QImage Picture(int id)
 {
     QImage image;
-    LoadSkinImage(&image, id);
+    skin::LoadSkinImage(&image, id);
     return image;
 }
 
@@ -27,7 +27,7 @@ QImage ButtonFaceSurface(int width, int height)
 QImage GameFrame(int width, int height, const QString& title = QStringLiteral("KivoOrvane"))
 {
     QImage dc = ButtonFaceSurface(width, height);
-    mainwnd::PaintGameFrame(dc, LoadAppIcon(), title, mainwnd::CaptionTitleFont(16));
+    mainwnd::PaintGameFrame(dc, skin::LoadAppIcon(), title, mainwnd::CaptionTitleFont(16));
     return dc;
 }
 

@@ -69,7 +69,7 @@ void tst_SystemTray::activationsStandForMouseMessages()
 {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(unsigned, message);
-    QCOMPARE(TrayMouseMessage(reason), message);
+    QCOMPARE(skin::TrayMouseMessage(reason), message);
 }
 
 void tst_SystemTray::mouseMessagesBecomeCodes_data()

@@ -48,7 +48,7 @@ QList<QWidget*> VisibleQuestions(const QWidget& window)
 QImage MenuButtonPicture()
 {
     QImage picture;
-    LoadSkinImage(&picture, IDB_MENU_BUTTON);
+    skin::LoadSkinImage(&picture, IDB_MENU_BUTTON);
     return picture;
 }
 
