@@ -231,11 +231,15 @@ bool tst_VeskDlg::EnterGame(CVeskDlg& dlg, const QString& server)
         return false;
     auto* web = dlg.findChild<CDialogWeb*>();
     bool loaded = false;
-    QObject::connect(
+    // Only while this function runs: the flag lives on its stack.
+    const QMetaObject::Connection watch = QObject::connect(
         web->Browser(), &CWebBrowser2::DocumentComplete, &dlg,
         [&](const QString& url) { loaded |= url.contains(QStringLiteral("game.php")); });
     web->NavigateTo(m_demo->Url(QStringLiteral("/game.php?serverid=%1").arg(server)));
-    return QTest::qWaitFor([&] { return loaded && dlg.IsInGame() && dlg.isMaximized(); }, 20000);
+    const bool entered =
+        QTest::qWaitFor([&] { return loaded && dlg.IsInGame() && dlg.isMaximized(); }, 20000);
+    QObject::disconnect(watch);
+    return entered;
 }
 
 void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
