@@ -48,3 +48,13 @@ void FillTextTable();
 
 // The title every server title is built from.
 QString InitialAppTitle();
+
+// The client's own page in place of a page that could not be shown. These texts never change
+// at run time; %1 is the address's host, %2 in TextPageSilentDetail the seconds waited.
+extern const QString TextPageUnreachable;
+extern const QString TextPageUnreachableDetail;
+extern const QString TextPageSilent;
+extern const QString TextPageSilentDetail;
+extern const QString TextPageCrashed;
+extern const QString TextPageCrashedDetail;
+extern const QString TextRetry;
