@@ -24,3 +24,8 @@ QString ServerTitle(const QString& server)
 {
     return QStringLiteral("%1【%2】区").arg(InitialAppTitle(), server);
 }
+
+bool IsWebAddress(const QUrl& address)
+{
+    return address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
+}

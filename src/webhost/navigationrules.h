@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -15,3 +16,7 @@ std::optional<QString> ServerFromAddress(const QString& address);
 
 // The window title for a server, always built on the start-up title.
 QString ServerTitle(const QString& server);
+
+// The platform's pages are web pages, http or https: the ones the client recovers when they
+// fail.
+bool IsWebAddress(const QUrl& address);
