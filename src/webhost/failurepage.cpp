@@ -33,16 +33,23 @@ QString FillFields(const QString& text, const QHash<QString, QString>& values)
     return filled;
 }
 
-std::pair<QString, QString> HeadingAndDetail(PageFailure failure, const QString& host)
+struct PageTexts {
+    QString heading;
+    QString detail;
+    QString hint;
+};
+
+PageTexts TextsFor(PageFailure failure, const QString& host)
 {
     switch (failure) {
     case PageFailure::Unreachable:
-        return {TextPageUnreachable, TextPageUnreachableDetail.arg(host)};
+        return {TextPageUnreachable, TextPageUnreachableDetail.arg(host), TextPageRetryingHint};
     case PageFailure::Silent:
         return {TextPageSilent,
-                TextPageSilentDetail.arg(host, QString::number(kStallBound.count()))};
+                TextPageSilentDetail.arg(host, QString::number(kStallBound.count())),
+                TextPageRetryingHint};
     case PageFailure::RendererDied:
-        return {TextPageCrashed, TextPageCrashedDetail.arg(host)};
+        return {TextPageCrashed, TextPageCrashedDetail.arg(host), TextPageCrashedHint};
     }
     return {};
 }
@@ -51,9 +58,10 @@ std::pair<QString, QString> HeadingAndDetail(PageFailure failure, const QString&
 
 QString FailurePageHtml(PageFailure failure, const QUrl& address)
 {
-    const auto [heading, detail] = HeadingAndDetail(failure, address.host());
-    return FillFields(PageTemplate(), {{QStringLiteral("heading"), heading.toHtmlEscaped()},
-                                       {QStringLiteral("detail"), detail.toHtmlEscaped()},
+    const PageTexts texts = TextsFor(failure, address.host());
+    return FillFields(PageTemplate(), {{QStringLiteral("heading"), texts.heading.toHtmlEscaped()},
+                                       {QStringLiteral("detail"), texts.detail.toHtmlEscaped()},
+                                       {QStringLiteral("hint"), texts.hint.toHtmlEscaped()},
                                        {QStringLiteral("retrylink"),
                                         FailurePageRetryAddress().toString().toHtmlEscaped()},
                                        {QStringLiteral("retry"), TextRetry.toHtmlEscaped()}});

@@ -1,5 +1,6 @@
 #include "base/texttable.h"
 #include "webhost/failurepage.h"
+#include "webhost/recoveryrules.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -43,17 +44,21 @@ void tst_FailurePage::saysWhatWentWrong_data()
 
     QTest::newRow("unreachable") << PageFailure::Unreachable << "http://127.0.0.1:18650/lander/wex"
                                  << "无法连接到服务器"
-                                 << "无法连接到 127.0.0.1，请检查网络连接。客户端会自动重试。";
-    QTest::newRow("silent") << PageFailure::Silent << "https://kivo.example/lander/wex"
-                            << "服务器没有响应"
-                            << "kivo.example 在 30 秒内没有响应。客户端会自动重试。";
+                                 << "无法连接到 127.0.0.1。<br>请检查网络连接，客户端会自动重试。";
+    QTest::newRow("silent")
+        << PageFailure::Silent << "https://kivo.example/lander/wex"
+        << "服务器没有响应"
+        << QStringLiteral("kivo.example 在 %1 秒内没有响应。<br>请检查网络连接，客户端会自动重试。")
+               .arg(kStallBound.count());
     QTest::newRow("renderer died")
         << PageFailure::RendererDied << "http://s12.kivo.example/game.php?serverid=S12&uid=5"
         << "页面意外终止"
-        << "s12.kivo.example 的页面接连两次意外终止，可能是内存不足或页面出错。";
-    QTest::newRow("international host") << PageFailure::Unreachable << "http://例子.cn/"
-                                        << "无法连接到服务器"
-                                        << "无法连接到 例子.cn，请检查网络连接。客户端会自动重试。";
+        << "s12.kivo.example 的页面接连两次意外终止。<br>"
+           "可能是内存不足或页面出错，请点击“重试”重新载入。";
+    QTest::newRow("international host")
+        << PageFailure::Unreachable << "http://例子.cn/"
+        << "无法连接到服务器"
+        << "无法连接到 例子.cn。<br>请检查网络连接，客户端会自动重试。";
 }
 
 void tst_FailurePage::saysWhatWentWrong()
