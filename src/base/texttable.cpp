@@ -104,3 +104,14 @@ const QString TextPageDialogCancel = QStringLiteral("取消");
 const QString TextBlockPageDialogs = QStringLiteral("阻止此页面再弹出对话框");
 const QString TextLeavePageQuestion = QStringLiteral("要离开此页面吗？您所做的更改可能不会保存。");
 const QString TextLeavePage = QStringLiteral("离开");
+
+const QString TextPageUnreachable = QStringLiteral("无法连接到服务器");
+const QString TextPageUnreachableDetail = QStringLiteral("无法连接到 %1。");
+const QString TextPageSilent = QStringLiteral("服务器没有响应");
+const QString TextPageSilentDetail = QStringLiteral("%1 在 %2 秒内没有响应。");
+const QString TextPageRetryingHint = QStringLiteral("请检查网络连接，客户端会自动重试。");
+const QString TextPageCrashed = QStringLiteral("页面意外终止");
+const QString TextPageCrashedDetail = QStringLiteral("%1 的页面接连两次意外终止。");
+const QString TextPageCrashedHint =
+    QStringLiteral("可能是内存不足或页面出错，请点击“重试”重新载入。");
+const QString TextRetry = QStringLiteral("重试");

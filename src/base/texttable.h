@@ -55,3 +55,16 @@ extern const QString TextPageDialogCancel;
 extern const QString TextBlockPageDialogs;
 extern const QString TextLeavePageQuestion;
 extern const QString TextLeavePage;
+
+// The client's own page in place of a page that could not be shown: a heading, what happened
+// and what comes next. These texts never change at run time; %1 is the address's host, %2 in
+// TextPageSilentDetail the seconds waited.
+extern const QString TextPageUnreachable;
+extern const QString TextPageUnreachableDetail;
+extern const QString TextPageSilent;
+extern const QString TextPageSilentDetail;
+extern const QString TextPageRetryingHint;
+extern const QString TextPageCrashed;
+extern const QString TextPageCrashedDetail;
+extern const QString TextPageCrashedHint;
+extern const QString TextRetry;

@@ -4,6 +4,7 @@
 #include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "platform/windowmessage.h"
+#include "webhost/hostpage.h"
 #include "webhost/navigationrules.h"
 #include "webhost/webbrowser2.h"
 
@@ -25,6 +26,7 @@ bool CDialogWeb::OnInitDialog()
 {
     m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile);
     m_backgroundPlay = std::make_unique<BackgroundPlay>(m_browser->View());
+    m_recovery = std::make_unique<PageRecovery>(m_browser->Page());
     m_bStarting = true;
     setWindowTitle(TextAppTitle);
     connect(m_browser.get(), &CWebBrowser2::BeforeNavigate2, this, &CDialogWeb::OnBeforeNavigate2);
@@ -56,6 +58,7 @@ void CDialogWeb::DestroyWindow()
 {
     if (!m_browser)
         return;
+    m_recovery.reset();
     m_browser->Stop();
     m_uiController.SetBrowser(nullptr);
     m_hookTimer.stop();
@@ -78,7 +81,7 @@ void CDialogWeb::NavigateTo(const QString& url)
 
 void CDialogWeb::Reload()
 {
-    if (m_browser)
+    if (m_browser && !m_recovery->Retry())
         m_browser->Refresh();
 }
 
@@ -124,6 +127,16 @@ void CDialogWeb::showEvent(QShowEvent* event)
     if (m_backgroundPlay)
         m_backgroundPlay->Return();
     FitBrowserToClient();
+    if (m_recovery)
+        m_recovery->SetShown(true);
+}
+
+// Also when the window is minimised: the window system unmaps it.
+void CDialogWeb::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_recovery)
+        m_recovery->SetShown(false);
 }
 
 void CDialogWeb::timerEvent(QTimerEvent* event)

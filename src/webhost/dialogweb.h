@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webhost/backgroundplay.h"
+#include "webhost/pagerecovery.h"
 #include "webhost/pagescript.h"
 #include "webhost/plugininputhook.h"
 #include "webhost/webuicontroller.h"
@@ -37,6 +38,7 @@ public:
     void KeepPlayingWhileHidden();
 
     void NavigateTo(const QString& url);
+    // Reloads the page; in place of the client's failure page, loads what it stands for.
     void Reload();
     // Calls the page's function of that name; done gets what it returned (a string becomes
     // the exit prompt), or a result that says it was not called when there is no such
@@ -66,6 +68,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -77,6 +80,7 @@ private:
 
     std::unique_ptr<CWebBrowser2> m_browser;
     std::unique_ptr<BackgroundPlay> m_backgroundPlay;
+    std::unique_ptr<PageRecovery> m_recovery;
     PluginInputHook m_inputHook;
     QBasicTimer m_hookTimer;
     bool m_bStarting = true;

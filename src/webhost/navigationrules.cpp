@@ -27,13 +27,6 @@ QString ServerTitle(const QString& server)
 
 namespace {
 
-bool IsWebAddress(const QUrl& address)
-{
-    return address.isValid() && !address.host().isEmpty() &&
-           (address.scheme() == QLatin1String("http") ||
-            address.scheme() == QLatin1String("https"));
-}
-
 // Host names compare without letter case and without the dot that may end a full name.
 QString HostName(const QUrl& address)
 {
@@ -51,6 +44,13 @@ bool IsOnPlatformHost(const QUrl& address, const QUrl& landingPage)
 }
 
 } // namespace
+
+bool IsWebAddress(const QUrl& address)
+{
+    return address.isValid() && !address.host().isEmpty() &&
+           (address.scheme() == QLatin1String("http") ||
+            address.scheme() == QLatin1String("https"));
+}
 
 NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landingPage)
 {

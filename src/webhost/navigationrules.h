@@ -22,3 +22,7 @@ QString ServerTitle(const QString& server);
 // the client, other web addresses to the desktop's browser, anything else nowhere.
 enum class NewWindowDestination { Client, Desktop, Nowhere };
 NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landingPage);
+
+// The platform's pages are web pages, http or https: the ones the client recovers when they
+// fail.
+bool IsWebAddress(const QUrl& address);

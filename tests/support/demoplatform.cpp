@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-DemoPlatform::DemoPlatform()
+DemoPlatform::DemoPlatform(quint16 port)
 {
     m_process.start(QStringLiteral(VESK_DEMO_BINARY),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log"),
+                    {QStringLiteral("--port"), QString::number(port), QStringLiteral("--log"),
                      m_dir.filePath(QStringLiteral("requests.log"))});
     if (!m_process.waitForStarted(10000))
         return;

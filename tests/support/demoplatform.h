@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The bundled demo platform on a free loopback port, with its request log.
+// The bundled demo platform on a loopback port, a free one unless told, with its request log.
 class DemoPlatform {
 public:
-    DemoPlatform();
+    explicit DemoPlatform(quint16 port = 0);
     ~DemoPlatform();
 
     DemoPlatform(const DemoPlatform&) = delete;
