@@ -68,6 +68,7 @@ bool CVeskDlg::OnInitDialog()
     // (CMD_OPEN_LANDING); asking here as well would load the landing page twice.
     m_dlgWeb.m_pOwner = this;
     m_dlgWeb.m_pProfile = m_pProfile;
+    m_dlgWeb.m_pShell = &m_shell;
     connect(&m_dlgWeb, &CDialogWeb::serverTitleChanged, this, [this](const QString& title) {
         TextAppTitle = title;
         update();

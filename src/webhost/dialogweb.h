@@ -14,6 +14,10 @@
 #include <memory>
 
 class CWebBrowser2;
+
+namespace platform {
+class Shell;
+} // namespace platform
 class QWebEngineProfile;
 
 // The child window that hosts the browser: it reports the game page and its server to the
@@ -51,6 +55,8 @@ public:
     QPointer<QWidget> m_pOwner;
     // The browser profile its pages live in. Set before Create.
     QWebEngineProfile* m_pProfile = nullptr;
+    // Where the page's links for the desktop go. Set before Create; it must outlive this.
+    platform::Shell* m_pShell = nullptr;
     CWebUIController m_uiController;
 
 signals:

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-CWebBrowser2::CWebBrowser2(QWidget* parent, QWebEngineProfile* profile)
+CWebBrowser2::CWebBrowser2(QWidget* parent, QWebEngineProfile* profile, platform::Shell& shell)
     : QObject(parent), m_view(new QWebEngineView(parent)),
-      m_page(new HostPage(profile, m_shell, m_view))
+      m_page(new HostPage(profile, shell, m_view))
 {
     m_view->setPage(m_page);
     ConnectPageEvents();

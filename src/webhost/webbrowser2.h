@@ -21,7 +21,8 @@ class CWebBrowser2 : public QObject {
 
 public:
     // Creates the view as a child of parent, its page in profile.
-    CWebBrowser2(QWidget* parent, QWebEngineProfile* profile);
+    // Links the page opens for the desktop go to shell, which must outlive the browser.
+    CWebBrowser2(QWidget* parent, QWebEngineProfile* profile, platform::Shell& shell);
     ~CWebBrowser2() override;
 
     QWebEngineView* View() const { return m_view; }
@@ -53,7 +54,6 @@ private:
     void ConnectPageEvents();
 
     // Where links for the desktop's browser go.
-    platform::SystemShell m_shell;
     QPointer<QWebEngineView> m_view;
     HostPage* m_page;
     bool m_bResizable = false;

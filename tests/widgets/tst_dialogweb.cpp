@@ -6,6 +6,7 @@
 #include "e2eharness.h"
 #include "messagerecorder.h"
 #include "platform/windowmessage.h"
+#include "recordingshell.h"
 #include "webhost/dialogweb.h"
 #include "webhost/plugininputhook.h"
 #include "webhost/webbrowser2.h"
@@ -64,6 +65,7 @@ QVariant Evaluate(CWebBrowser2* browser, const QString& script)
 // A host whose browser has loaded the address, its first (blank) document already past.
 struct LoadedHost {
     RecordingOwner owner;
+    RecordingShell shell;
     CDialogWeb host;
     bool loaded = false;
     // What the host reported last for the main window's texts.
@@ -74,6 +76,7 @@ struct LoadedHost {
     {
         host.m_pOwner = &owner;
         host.m_pProfile = profile;
+        host.m_pShell = &shell;
         QObject::connect(&host, &CDialogWeb::serverTitleChanged,
                          [this](const QString& text) { title = text; });
         QObject::connect(&host, &CDialogWeb::rechargeAddressChanged,
@@ -130,11 +133,13 @@ void tst_DialogWeb::init()
 void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
 {
     RecordingOwner owner;
+    RecordingShell shell;
     CDialogWeb host;
     host.setParent(&owner);
     host.hide();
     host.m_pOwner = &owner;
     host.m_pProfile = m_profile;
+    host.m_pShell = &shell;
     QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
 
     host.OnDocumentComplete(QStringLiteral("http://h/game.php?serverid=S1"));
@@ -151,9 +156,11 @@ void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
 void tst_DialogWeb::navigationEventsReportToTheOwner()
 {
     RecordingOwner owner;
+    RecordingShell shell;
     CDialogWeb host;
     host.m_pOwner = &owner;
     host.m_pProfile = m_profile;
+    host.m_pShell = &shell;
     QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
     QSignalSpy rechargeAddresses(&host, &CDialogWeb::rechargeAddressChanged);
 
