@@ -64,12 +64,12 @@ QByteArray GamePage(const QByteArray& loader)
            "</body></html>";
 }
 
-QByteArray EmulatorLoader(const std::optional<CjkFont>& font)
+QByteArray EmulatorLoader(const std::optional<webhost::CjkFont>& font)
 {
-    std::optional<RuffleFont> served;
+    std::optional<webhost::RuffleFont> served;
     if (font)
-        served = RuffleFont{QUrl(QStringLiteral("/fonts/cjk.ttc")), font->fullNames};
-    const QJsonObject config = RuffleConfig(QUrl(QStringLiteral("/ruffle/")), served);
+        served = webhost::RuffleFont{QUrl(QStringLiteral("/fonts/cjk.ttc")), font->fullNames};
+    const QJsonObject config = webhost::RuffleConfig(QUrl(QStringLiteral("/ruffle/")), served);
     return "<script>window.RufflePlayer = {config: " +
            QJsonDocument(config).toJson(QJsonDocument::Compact) +
            "};</script><script src=\"/ruffle/ruffle.js\"></script>";
@@ -92,7 +92,7 @@ class Site {
 public:
     Site()
     {
-        const std::optional<CjkFont> font = SystemCjkFont();
+        const std::optional<webhost::CjkFont> font = webhost::SystemCjkFont();
         const QByteArray withLoader = GamePage(EmulatorLoader(font));
         const QByteArray withoutLoader = GamePage({});
         m_server.route(QStringLiteral("/game.php"), [=](const QHttpServerRequest& request) {

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QWebEngineView view;
-    view.setPage(new QWebEnginePage(MakeClientWebProfile(&app), &view));
+    view.setPage(new QWebEnginePage(webhost::MakeClientWebProfile(&app), &view));
     view.resize(1280, 900);
     view.show();
 

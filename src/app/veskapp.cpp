@@ -26,7 +26,7 @@ platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock)
 bool CVeskApp::InitInstance()
 {
     FillTextTable();
-    m_pProfile = MakeClientWebProfile(this);
+    m_pProfile = webhost::MakeClientWebProfile(this);
     m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, m_pProfile);
     return m_pMainDlg->Create();
 }

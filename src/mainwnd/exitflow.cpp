@@ -29,7 +29,7 @@ void ExitFlow::Start()
     // answering: from now on the page's dialogs are answered at once, unseen.
     SilencePage(true);
     QPointer<ExitFlow> self(this);
-    m_web.CallPageScript(QStringLiteral("logout"), [self](const PageScriptResult& result) {
+    m_web.CallPageScript(QStringLiteral("logout"), [self](const webhost::PageScriptResult& result) {
         if (!self)
             return;
         if (result.text)

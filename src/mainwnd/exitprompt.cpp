@@ -29,7 +29,7 @@ QString BreakLongRuns(const QString& text)
 
 QString ExitPromptText(const QString& pageAnswer)
 {
-    QString text = CutPageText(pageAnswer, kExitPromptMaxLength, kExitPromptMaxLines);
+    QString text = webhost::CutPageText(pageAnswer, kExitPromptMaxLength, kExitPromptMaxLines);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return BreakLongRuns(text);
 }

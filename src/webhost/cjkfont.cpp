@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace webhost {
+
 namespace {
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
@@ -51,3 +53,5 @@ std::optional<CjkFont> SystemCjkFont()
         return std::nullopt;
     return CjkFont{files.first(), Strings(font.get(), FC_FULLNAME)};
 }
+
+} // namespace webhost

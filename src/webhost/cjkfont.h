@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace webhost {
+
 // An installed font file that covers Simplified Chinese, and the full names of its face in
 // every language the font gives them: the Flash emulator registers a face under one of
 // those, whichever its name table lists first.
@@ -15,3 +17,5 @@ struct CjkFont {
 
 // The font fontconfig picks for Simplified Chinese; nothing when no installed font covers it.
 std::optional<CjkFont> SystemCjkFont();
+
+} // namespace webhost

@@ -86,7 +86,7 @@ void CDialogWeb::Reload()
 }
 
 void CDialogWeb::CallPageScript(const QString& name,
-                                std::function<void(const PageScriptResult&)> done)
+                                std::function<void(const webhost::PageScriptResult&)> done)
 {
     if (!m_browser) {
         done({});
@@ -165,7 +165,7 @@ void CDialogWeb::OnBeforeNavigate2(const QString& url)
 {
     if (!m_pOwner)
         return;
-    if (IsGamePageAddress(url))
+    if (webhost::IsGamePageAddress(url))
         PostToOwner(CMD_ENTER_GAME);
 }
 
@@ -173,9 +173,9 @@ void CDialogWeb::OnNavigateComplete2(const QString& url)
 {
     if (!m_pOwner)
         return;
-    if (IsGamePageAddress(url))
+    if (webhost::IsGamePageAddress(url))
         PostToOwner(CMD_ENTER_GAME);
-    if (const std::optional<QString> server = ServerFromAddress(url))
-        emit serverTitleChanged(ServerTitle(*server));
+    if (const std::optional<QString> server = webhost::ServerFromAddress(url))
+        emit serverTitleChanged(webhost::ServerTitle(*server));
     emit rechargeAddressChanged(RechargePageUrl());
 }

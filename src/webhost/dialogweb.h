@@ -47,7 +47,8 @@ public:
     // Calls the page's function of that name; done gets what it returned (a string becomes
     // the exit prompt), or a result that says it was not called when there is no such
     // function or the page does not answer in time.
-    void CallPageScript(const QString& name, std::function<void(const PageScriptResult&)> done);
+    void CallPageScript(const QString& name,
+                        std::function<void(const webhost::PageScriptResult&)> done);
 
     CWebBrowser2* Browser() const { return m_browser.get(); }
 

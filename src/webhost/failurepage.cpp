@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+namespace webhost {
+
 namespace {
 
 QString PageTemplate()
@@ -71,3 +73,5 @@ QUrl FailurePageRetryAddress()
 {
     return QUrl(QStringLiteral("about:blank#vesk-retry"));
 }
+
+} // namespace webhost

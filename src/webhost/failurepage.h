@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace webhost {
+
 // Why the client shows its own page instead of the one it was asked for.
 enum class PageFailure {
     Unreachable,  // the server could not be reached
@@ -17,3 +19,5 @@ QString FailurePageHtml(PageFailure failure, const QUrl& address);
 // Where the retry button leads: a blank page of the client's own that asks for the failed
 // page again, so that the client loads it itself, the way F5 and the countdown do.
 QUrl FailurePageRetryAddress();
+
+} // namespace webhost

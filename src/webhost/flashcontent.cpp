@@ -11,6 +11,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+namespace webhost {
+
 namespace {
 
 const QString kLoader = QStringLiteral("/ruffle.js");
@@ -44,3 +46,5 @@ void EnableFlashContent(QWebEngineProfile* profile)
     profile->scripts()->insert(
         RuffleInjectionScript(RuffleConfig(base, font), base, base.resolved(QUrl(kLoader))));
 }
+
+} // namespace webhost

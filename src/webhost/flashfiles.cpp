@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace webhost {
+
 QString RuffleFolder()
 {
     const QString overridden = qEnvironmentVariable("VESK_RUFFLE_DIR");
@@ -39,3 +41,5 @@ QString AddFontFile(ServedFiles& files, const QString& fontPath)
     files.insert(requestPath, {fontPath, MimeTypeOf(fontPath)});
     return requestPath;
 }
+
+} // namespace webhost

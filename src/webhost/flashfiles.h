@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+namespace webhost {
+
 // What the Flash endpoint may serve: each file under the one request path that names it,
 // with its MIME type. Nothing outside this table is reachable.
 struct ServedFile {
@@ -24,3 +26,5 @@ QString AddFontFile(ServedFiles& files, const QString& fontPath);
 
 // The MIME type the engine needs for each kind of file; empty for kinds that are not served.
 QByteArray MimeTypeOf(const QString& fileName);
+
+} // namespace webhost

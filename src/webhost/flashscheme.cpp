@@ -23,7 +23,7 @@ QUrl FlashSchemeBase()
     return QUrl(QStringLiteral("%1:/").arg(QLatin1String(kFlashScheme)));
 }
 
-const ServedFile* FindServedFile(const ServedFiles& files, const QUrl& url)
+const webhost::ServedFile* FindServedFile(const webhost::ServedFiles& files, const QUrl& url)
 {
     if (url.scheme() != QLatin1String(kFlashScheme) || url.hasQuery() || url.hasFragment())
         return nullptr;
@@ -31,7 +31,7 @@ const ServedFile* FindServedFile(const ServedFiles& files, const QUrl& url)
     return found == files.constEnd() ? nullptr : &*found;
 }
 
-FlashSchemeHandler::FlashSchemeHandler(ServedFiles files, QObject* parent)
+FlashSchemeHandler::FlashSchemeHandler(webhost::ServedFiles files, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), m_files(std::move(files))
 {
 }
@@ -42,7 +42,7 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const ServedFile* served = FindServedFile(m_files, job->requestUrl());
+    const webhost::ServedFile* served = FindServedFile(m_files, job->requestUrl());
     if (!served) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

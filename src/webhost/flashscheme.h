@@ -18,15 +18,15 @@ void RegisterFlashScheme();
 QUrl FlashSchemeBase();
 
 // The served file a request address names: exactly a path of the table; nothing otherwise.
-const ServedFile* FindServedFile(const ServedFiles& files, const QUrl& url);
+const webhost::ServedFile* FindServedFile(const webhost::ServedFiles& files, const QUrl& url);
 
 // Answers the scheme's requests with exactly the files in its table, read-only.
 class FlashSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
-    explicit FlashSchemeHandler(ServedFiles files, QObject* parent = nullptr);
+    explicit FlashSchemeHandler(webhost::ServedFiles files, QObject* parent = nullptr);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
-    ServedFiles m_files;
+    webhost::ServedFiles m_files;
 };

@@ -31,7 +31,7 @@ HostPage::HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* 
     : QWebEnginePage(profile, parent), m_shell(shell)
 {
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    scripts().insert(WindowOpenScript());
+    scripts().insert(webhost::WindowOpenScript());
     connect(this, &QWebEnginePage::newWindowRequested, this, &HostPage::OpenNewWindow);
 }
 
@@ -72,14 +72,14 @@ void HostPage::OpenNewWindow(QWebEngineNewWindowRequest& request)
                 qPrintable(address.toDisplayString()));
         return;
     }
-    switch (WhereNewWindowOpens(address, QUrl(LandingPageUrl()))) {
-    case NewWindowDestination::Client:
+    switch (webhost::WhereNewWindowOpens(address, QUrl(LandingPageUrl()))) {
+    case webhost::NewWindowDestination::Client:
         load(address);
         break;
-    case NewWindowDestination::Desktop:
+    case webhost::NewWindowDestination::Desktop:
         m_shell.OpenUrl(address.toString());
         break;
-    case NewWindowDestination::Nowhere:
+    case webhost::NewWindowDestination::Nowhere:
         qCDebug(lcWebHost, "No window opens for %s", qPrintable(address.toDisplayString()));
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "base/texttable.h"
 
+namespace webhost {
+
 bool IsGamePageAddress(const QString& address)
 {
     return address.contains(QLatin1String("game.php"), Qt::CaseSensitive);
@@ -60,3 +62,5 @@ NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landin
         return NewWindowDestination::Client;
     return NewWindowDestination::Desktop;
 }
+
+} // namespace webhost

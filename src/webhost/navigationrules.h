@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace webhost {
+
 // What the client reads from the addresses the hosted browser visits.
 
 // The game itself runs on any address that contains "game.php" (case-sensitive).
@@ -26,3 +28,5 @@ NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landin
 // The platform's pages are web pages, http or https: the ones the client recovers when they
 // fail.
 bool IsWebAddress(const QUrl& address);
+
+} // namespace webhost

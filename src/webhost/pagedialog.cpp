@@ -36,7 +36,7 @@ void PageDialog::ShowMessage(const QString& message)
     ensurePolished();
     QTextEdit* view = m_ui->message;
     view->ensurePolished();
-    view->setPlainText(CutPageText(message, kMaxMessageChars, kMaxMessageLines));
+    view->setPlainText(webhost::CutPageText(message, kMaxMessageChars, kMaxMessageLines));
     view->setFixedWidth(kMessageWidth);
     QTextDocument* document = view->document();
     document->setTextWidth(kMessageWidth);

@@ -54,7 +54,7 @@ bool PageRecovery::Retry()
         return false;
     qCInfo(lcWebHost, "Loading %s again", qPrintable(m_failed.toDisplayString()));
     // The failure page stays in sight until the page it stands for arrives.
-    LoadInFreshRenderer(m_failed, FailurePageHtml(m_failure, m_failed));
+    LoadInFreshRenderer(m_failed, webhost::FailurePageHtml(m_failure, m_failed));
     return true;
 }
 
@@ -62,7 +62,7 @@ void PageRecovery::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_stallTimer.timerId()) {
         m_stallTimer.stop();
-        LoadFailed(PageFailure::Silent, m_loading,
+        LoadFailed(webhost::PageFailure::Silent, m_loading,
                    QStringLiteral("no progress for %1 s").arg(kStallBound.count()));
     } else if (event->timerId() == m_retryTimer.timerId()) {
         m_retryTimer.stop();
@@ -77,7 +77,7 @@ void PageRecovery::timerEvent(QTimerEvent* event)
 // Only web pages are the platform's; the rest are the client's own.
 void PageRecovery::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
 {
-    if (!IsWebAddress(loading.url())) {
+    if (!webhost::IsWebAddress(loading.url())) {
         OnOwnPageLoading(loading);
         return;
     }
@@ -98,7 +98,7 @@ void PageRecovery::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
         if (loading.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
             m_countdown.Succeeded();
         else
-            LoadFailed(PageFailure::Unreachable, loading.url(), loading.errorString());
+            LoadFailed(webhost::PageFailure::Unreachable, loading.url(), loading.errorString());
         break;
     }
 }
@@ -107,7 +107,7 @@ void PageRecovery::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
 void PageRecovery::OnOwnPageLoading(const QWebEngineLoadingInfo& loading)
 {
     if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus &&
-        loading.url() == FailurePageRetryAddress())
+        loading.url() == webhost::FailurePageRetryAddress())
         Retry();
     else if (loading.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !m_next.isEmpty())
         m_page->setUrl(std::exchange(m_next, QUrl()));
@@ -137,7 +137,8 @@ void PageRecovery::WatchForStall()
     m_stallTimer.start(static_cast<int>(std::chrono::milliseconds(kStallBound).count()), this);
 }
 
-void PageRecovery::LoadFailed(PageFailure failure, const QUrl& address, const QString& reason)
+void PageRecovery::LoadFailed(webhost::PageFailure failure, const QUrl& address,
+                              const QString& reason)
 {
     if (!m_page)
         return;
@@ -148,12 +149,12 @@ void PageRecovery::LoadFailed(PageFailure failure, const QUrl& address, const QS
     ScheduleRetry();
 }
 
-void PageRecovery::ShowFailurePage(PageFailure failure, const QUrl& address)
+void PageRecovery::ShowFailurePage(webhost::PageFailure failure, const QUrl& address)
 {
     m_stallTimer.stop();
     m_failed = address;
     m_failure = failure;
-    m_page->setHtml(FailurePageHtml(failure, address));
+    m_page->setHtml(webhost::FailurePageHtml(failure, address));
 }
 
 void PageRecovery::OnRendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
@@ -169,14 +170,14 @@ void PageRecovery::OnRendererTerminated(QWebEnginePage::RenderProcessTermination
     }
     const QUrl address = m_page->url();
     const bool reload =
-        m_deaths.Died(Now()) == RendererDeathAction::Reload || !IsWebAddress(address);
+        m_deaths.Died(Now()) == RendererDeathAction::Reload || !webhost::IsWebAddress(address);
     qCWarning(lcWebHost, "The renderer of %s %s (exit code %d); %s",
               qPrintable(address.toDisplayString()), HowItEnded(status), exitCode,
               reload ? "reloading the page" : "again within a minute, showing the failure page");
     if (reload)
         LoadInFreshRenderer(address, kBlankPage);
     else
-        ShowFailurePage(PageFailure::RendererDied, address);
+        ShowFailurePage(webhost::PageFailure::RendererDied, address);
 }
 
 // After a renderer died, the engine starts the next one of the page's process host without

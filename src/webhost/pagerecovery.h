@@ -37,8 +37,8 @@ private:
     void WatchForStall();
     void OnRendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void LoadStarted(const QUrl& address);
-    void LoadFailed(PageFailure failure, const QUrl& address, const QString& reason);
-    void ShowFailurePage(PageFailure failure, const QUrl& address);
+    void LoadFailed(webhost::PageFailure failure, const QUrl& address, const QString& reason);
+    void ShowFailurePage(webhost::PageFailure failure, const QUrl& address);
     void LoadInFreshRenderer(const QUrl& address, const QString& pageInBetween);
     void ScheduleRetry();
     std::chrono::milliseconds Now() const;
@@ -54,7 +54,7 @@ private:
     int m_progress = 0;
     // The failure page on show: the address it stands for (empty while none shows) and why.
     QUrl m_failed;
-    PageFailure m_failure = PageFailure::Unreachable;
+    webhost::PageFailure m_failure = webhost::PageFailure::Unreachable;
     // The web page to load once the client's page in between is in.
     QUrl m_next;
 };

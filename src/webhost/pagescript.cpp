@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace webhost {
+
 QString PageFunctionCallScript(const QString& functionName)
 {
     // A one-element JSON array is a valid script expression; its element is the name.
@@ -30,3 +32,5 @@ PageScriptResult InterpretPageScriptResult(const QVariant& value)
         result.text = text.toString();
     return result;
 }
+
+} // namespace webhost

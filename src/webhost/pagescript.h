@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace webhost {
+
 // Calling a named function of the page's own script with no arguments.
 
 // The script that calls it. The name travels as a string literal, so no name can change
@@ -18,3 +20,5 @@ struct PageScriptResult {
 
 // Reads what the call script evaluated to.
 PageScriptResult InterpretPageScriptResult(const QVariant& value);
+
+} // namespace webhost

@@ -1,5 +1,7 @@
 #include "webhost/pagetext.h"
 
+namespace webhost {
+
 namespace {
 
 const QChar kEllipsis(u'…');
@@ -28,3 +30,5 @@ QString CutPageText(const QString& text, qsizetype maxChars, qsizetype maxLines)
         --end;
     return text.left(end) + kEllipsis;
 }
+
+} // namespace webhost

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+namespace webhost {
+
 namespace {
 
 // Every family a movie can ask for by a generic device font name (_sans, _serif,
@@ -35,3 +37,5 @@ QJsonObject RuffleConfig(const QUrl& publicPath, const std::optional<RuffleFont>
     }
     return config;
 }
+
+} // namespace webhost

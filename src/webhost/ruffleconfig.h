@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace webhost {
+
 // A font the emulator downloads and uses for device text, under any of these names.
 struct RuffleFont {
     QUrl url;
@@ -18,3 +20,5 @@ struct RuffleFont {
 // ratio when the window is resized; device text, Chinese included, is drawn with font.
 // publicPath is where the emulator loads its own files from.
 QJsonObject RuffleConfig(const QUrl& publicPath, const std::optional<RuffleFont>& font);
+
+} // namespace webhost

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+namespace webhost {
+
 namespace {
 
 QString InjectionSource()
@@ -31,3 +33,5 @@ QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& ba
         QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
     return script;
 }
+
+} // namespace webhost

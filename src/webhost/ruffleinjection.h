@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWebEngineScript>
 
+namespace webhost {
+
 // The script every document of every frame gets at its creation, before the page's own
 // scripts: the Flash plug-in entries that detection scripts look for, the emulator's
 // configuration, a fetch() that reaches the emulator's files under base, the focus for the
@@ -14,3 +16,5 @@
 // there, and what detection scripts read has to be there.
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader);
+
+} // namespace webhost

@@ -69,11 +69,12 @@ void CWebBrowser2::SetResizable(bool resizable)
 }
 
 void CWebBrowser2::CallScriptFunction(const QString& name,
-                                      std::function<void(const PageScriptResult&)> done)
+                                      std::function<void(const webhost::PageScriptResult&)> done)
 {
     // Whichever comes first, the page's answer or the bound, finishes the call.
-    auto finish = std::make_shared<std::function<void(const PageScriptResult&)>>(std::move(done));
-    auto deliver = [finish](const PageScriptResult& result) {
+    auto finish =
+        std::make_shared<std::function<void(const webhost::PageScriptResult&)>>(std::move(done));
+    auto deliver = [finish](const webhost::PageScriptResult& result) {
         if (!*finish)
             return false;
         auto callback = std::move(*finish);
@@ -87,8 +88,9 @@ void CWebBrowser2::CallScriptFunction(const QString& name,
                       kScriptAnswerBoundMs);
     });
     QPointer<CWebBrowser2> guard(this);
-    m_page->runJavaScript(PageFunctionCallScript(name), [guard, deliver](const QVariant& value) {
-        if (guard)
-            deliver(InterpretPageScriptResult(value));
-    });
+    m_page->runJavaScript(webhost::PageFunctionCallScript(name),
+                          [guard, deliver](const QVariant& value) {
+                              if (guard)
+                                  deliver(webhost::InterpretPageScriptResult(value));
+                          });
 }

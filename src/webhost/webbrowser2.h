@@ -39,7 +39,8 @@ public:
 
     // Calls the page's function of that name; done runs once, with a result that says the
     // call failed when the page has no such function or does not answer within the bound.
-    void CallScriptFunction(const QString& name, std::function<void(const PageScriptResult&)> done);
+    void CallScriptFunction(const QString& name,
+                            std::function<void(const webhost::PageScriptResult&)> done);
 
     static constexpr int kScriptAnswerBoundMs = 1000;
 

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 
+namespace webhost {
+
 QWebEngineProfile* MakeClientWebProfile(QObject* parent)
 {
     auto* profile = new QWebEngineProfile(QStringLiteral("vesk"), parent);
@@ -18,3 +20,5 @@ QWebEngineProfile* MakeClientWebProfile(QObject* parent)
     EnableFlashContent(profile);
     return profile;
 }
+
+} // namespace webhost

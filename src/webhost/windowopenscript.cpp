@@ -1,5 +1,7 @@
 #include "webhost/windowopenscript.h"
 
+namespace webhost {
+
 namespace {
 
 // A window the client does not keep has a top of its own, or none once it is gone.
@@ -25,3 +27,5 @@ QWebEngineScript WindowOpenScript()
     script.setSourceCode(QString::fromUtf8(kSource));
     return script;
 }
+
+} // namespace webhost

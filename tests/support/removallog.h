@@ -21,7 +21,8 @@ public:
 private:
     static void Record(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (type == QtDebugMsg && qstrcmp(context.category, cleaner::lcRemoval().categoryName()) == 0)
+        if (type == QtDebugMsg &&
+            qstrcmp(context.category, cleaner::lcRemoval().categoryName()) == 0)
             Paths() << message;
     }
 

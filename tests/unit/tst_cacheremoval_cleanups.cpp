@@ -59,7 +59,7 @@ QVariant tst_CacheRemovalCleanups::RunInOrigin(const QUrl& origin, const QString
 void tst_CacheRemovalCleanups::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=true"));
-    m_profile = MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(this);
 }
 
 bool tst_CacheRemovalCleanups::RunToTheEnd(cleaner::CleanupSteps steps)

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-Q_DECLARE_METATYPE(PageFailure)
+Q_DECLARE_METATYPE(webhost::PageFailure)
 
 namespace {
 
@@ -37,42 +37,43 @@ private slots:
 
 void tst_FailurePage::saysWhatWentWrong_data()
 {
-    QTest::addColumn<PageFailure>("failure");
+    QTest::addColumn<webhost::PageFailure>("failure");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("detail");
 
-    QTest::newRow("unreachable") << PageFailure::Unreachable << "http://127.0.0.1:18650/lander/wex"
+    QTest::newRow("unreachable") << webhost::PageFailure::Unreachable
+                                 << "http://127.0.0.1:18650/lander/wex"
                                  << "无法连接到服务器"
                                  << "无法连接到 127.0.0.1。<br>请检查网络连接，客户端会自动重试。";
     QTest::newRow("silent")
-        << PageFailure::Silent << "https://kivo.example/lander/wex"
+        << webhost::PageFailure::Silent << "https://kivo.example/lander/wex"
         << "服务器没有响应"
         << QStringLiteral("kivo.example 在 %1 秒内没有响应。<br>请检查网络连接，客户端会自动重试。")
                .arg(kStallBound.count());
-    QTest::newRow("renderer died")
-        << PageFailure::RendererDied << "http://s12.kivo.example/game.php?serverid=S12&uid=5"
-        << "页面意外终止"
-        << "s12.kivo.example 的页面接连两次意外终止。<br>"
-           "可能是内存不足或页面出错，请点击“重试”重新载入。";
+    QTest::newRow("renderer died") << webhost::PageFailure::RendererDied
+                                   << "http://s12.kivo.example/game.php?serverid=S12&uid=5"
+                                   << "页面意外终止"
+                                   << "s12.kivo.example 的页面接连两次意外终止。<br>"
+                                      "可能是内存不足或页面出错，请点击“重试”重新载入。";
     QTest::newRow("international host")
-        << PageFailure::Unreachable << "http://例子.cn/"
+        << webhost::PageFailure::Unreachable << "http://例子.cn/"
         << "无法连接到服务器"
         << "无法连接到 例子.cn。<br>请检查网络连接，客户端会自动重试。";
 }
 
 void tst_FailurePage::saysWhatWentWrong()
 {
-    QFETCH(PageFailure, failure);
+    QFETCH(webhost::PageFailure, failure);
     QFETCH(QString, address);
     QFETCH(QString, heading);
     QFETCH(QString, detail);
 
-    const QString html = FailurePageHtml(failure, QUrl(address));
+    const QString html = webhost::FailurePageHtml(failure, QUrl(address));
     QVERIFY(html.contains(QStringLiteral("<h1>%1</h1>").arg(heading)));
     QVERIFY(html.contains(QStringLiteral("<p>%1</p>").arg(detail)));
     QVERIFY(html.contains(QStringLiteral(">重试</a>")));
-    QCOMPARE(RetryLink(html), FailurePageRetryAddress().toString());
+    QCOMPARE(RetryLink(html), webhost::FailurePageRetryAddress().toString());
     QVERIFY(!html.contains(QLatin1String("{{")));
 }
 
@@ -97,9 +98,9 @@ void tst_FailurePage::onlyTheHostEntersThePage()
     QFETCH(QUrl, address);
     QFETCH(QUrl, sameHost);
 
-    const QString html = FailurePageHtml(PageFailure::Unreachable, address);
-    QCOMPARE(html, FailurePageHtml(PageFailure::Unreachable, sameHost));
-    QCOMPARE(RetryLink(html), FailurePageRetryAddress().toString());
+    const QString html = webhost::FailurePageHtml(webhost::PageFailure::Unreachable, address);
+    QCOMPARE(html, webhost::FailurePageHtml(webhost::PageFailure::Unreachable, sameHost));
+    QCOMPARE(RetryLink(html), webhost::FailurePageRetryAddress().toString());
 }
 
 QTEST_GUILESS_MAIN(tst_FailurePage)

@@ -48,13 +48,13 @@ void tst_FlashScheme::findsExactlyTheTablesPaths()
     QFETCH(QString, address);
     QFETCH(QString, served);
 
-    const ServedFiles files = {
+    const webhost::ServedFiles files = {
         {QStringLiteral("/ruffle.js"), {QStringLiteral("/emulator/ruffle.js"), "text/javascript"}},
         {QStringLiteral("/0123.wasm"), {QStringLiteral("/emulator/0123.wasm"), "application/wasm"}},
         {QStringLiteral("/fonts/cjk font.ttc"),
          {QStringLiteral("/fonts/cjk font.ttc"), "font/collection"}},
     };
-    const ServedFile* found = FindServedFile(files, QUrl(address));
+    const webhost::ServedFile* found = FindServedFile(files, QUrl(address));
     QCOMPARE(found ? found->path : QString(), served);
 }
 

@@ -34,7 +34,7 @@ void tst_NavigationRules::gamePage()
 {
     QFETCH(QString, address);
     QFETCH(bool, isGame);
-    QCOMPARE(IsGamePageAddress(address), isGame);
+    QCOMPARE(webhost::IsGamePageAddress(address), isGame);
 }
 
 void tst_NavigationRules::server_data()
@@ -60,7 +60,7 @@ void tst_NavigationRules::server()
     QFETCH(bool, named);
     QFETCH(QString, server);
 
-    const std::optional<QString> found = ServerFromAddress(address);
+    const std::optional<QString> found = webhost::ServerFromAddress(address);
     QCOMPARE(found.has_value(), named);
     if (named)
         QCOMPARE(*found, server);
@@ -68,21 +68,21 @@ void tst_NavigationRules::server()
 
 void tst_NavigationRules::titleIsBuiltOnTheStartTitle()
 {
-    TextAppTitle = ServerTitle(QStringLiteral("12"));
+    TextAppTitle = webhost::ServerTitle(QStringLiteral("12"));
     QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
-    QCOMPARE(ServerTitle(QStringLiteral("3")), QStringLiteral("KivoOrvane【3】区"));
-    QCOMPARE(ServerTitle(QString()), QStringLiteral("KivoOrvane【】区"));
+    QCOMPARE(webhost::ServerTitle(QStringLiteral("3")), QStringLiteral("KivoOrvane【3】区"));
+    QCOMPARE(webhost::ServerTitle(QString()), QStringLiteral("KivoOrvane【】区"));
 }
 
 void tst_NavigationRules::newWindow_data()
 {
     QTest::addColumn<QString>("landing");
     QTest::addColumn<QString>("address");
-    QTest::addColumn<NewWindowDestination>("destination");
+    QTest::addColumn<webhost::NewWindowDestination>("destination");
 
     const QString platform = QStringLiteral("http://kivo.test/lander/wex");
     const QString loopback = QStringLiteral("http://127.0.0.1:18650/lander/wex");
-    using enum NewWindowDestination;
+    using enum webhost::NewWindowDestination;
     QTest::newRow("landing host") << platform << "http://kivo.test/pay/?gid=83" << Client;
     QTest::newRow("another port of it") << loopback << "http://127.0.0.1:9/forum.php" << Client;
     QTest::newRow("https") << platform << "https://kivo.test/" << Client;
@@ -110,8 +110,8 @@ void tst_NavigationRules::newWindow()
 {
     QFETCH(QString, landing);
     QFETCH(QString, address);
-    QFETCH(NewWindowDestination, destination);
-    QCOMPARE(WhereNewWindowOpens(QUrl(address), QUrl(landing)), destination);
+    QFETCH(webhost::NewWindowDestination, destination);
+    QCOMPARE(webhost::WhereNewWindowOpens(QUrl(address), QUrl(landing)), destination);
 }
 
 QTEST_GUILESS_MAIN(tst_NavigationRules)

@@ -162,14 +162,15 @@ void tst_PageDialogRules::cut()
     QFETCH(int, maxChars);
     QFETCH(int, maxLines);
     QFETCH(QString, shown);
-    QCOMPARE(CutPageText(text, maxChars, maxLines), shown);
+    QCOMPARE(webhost::CutPageText(text, maxChars, maxLines), shown);
 }
 
 void tst_PageDialogRules::hugeTextsAreCut()
 {
-    QCOMPARE(CutPageText(QString(10 * 1024 * 1024, u'x'), 500, 20).size(), 501);
-    QCOMPARE(CutPageText(QStringLiteral("x\n").repeated(5 * 1024 * 1024), 500, 20).count(u'\n'),
-             19);
+    QCOMPARE(webhost::CutPageText(QString(10 * 1024 * 1024, u'x'), 500, 20).size(), 501);
+    QCOMPARE(
+        webhost::CutPageText(QStringLiteral("x\n").repeated(5 * 1024 * 1024), 500, 20).count(u'\n'),
+        19);
 }
 
 QTEST_GUILESS_MAIN(tst_PageDialogRules)

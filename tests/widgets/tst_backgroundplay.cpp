@@ -30,7 +30,7 @@ class tst_BackgroundPlay : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_profile = MakeClientWebProfile(this); }
+    void initTestCase() { m_profile = webhost::MakeClientWebProfile(this); }
     void init();
     void cleanup();
     void pageRunsWhileTheWindowIsHidden();

@@ -109,7 +109,7 @@ void tst_DialogSetting::initTestCase()
 {
     FillTextTable();
     QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=false"));
-    m_profile = MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(this);
 }
 
 void tst_DialogSetting::init()

@@ -120,7 +120,7 @@ void tst_DialogWeb::initTestCase()
 {
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
-    m_profile = MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(this);
 }
 
 void tst_DialogWeb::init()
@@ -229,8 +229,9 @@ void tst_DialogWeb::callPageScript()
 
     LoadedHost loaded(m_profile, m_demo->Url(page));
     QVERIFY(loaded.loaded);
-    std::optional<PageScriptResult> result;
-    loaded.host.CallPageScript(function, [&](const PageScriptResult& answer) { result = answer; });
+    std::optional<webhost::PageScriptResult> result;
+    loaded.host.CallPageScript(function,
+                               [&](const webhost::PageScriptResult& answer) { result = answer; });
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
     QCOMPARE(result->called, called);
     QCOMPARE(result->text.value_or(QStringLiteral("unchanged")), prompt);
@@ -318,11 +319,11 @@ void tst_DialogWeb::pageThatNeverAnswersReportsFalse()
 {
     LoadedHost loaded(m_profile, m_demo->Url(QStringLiteral("/game.php?serverid=S12&logout=hang")));
     QVERIFY(loaded.loaded);
-    std::optional<PageScriptResult> result;
+    std::optional<webhost::PageScriptResult> result;
     QElapsedTimer timer;
     timer.start();
     loaded.host.CallPageScript(QStringLiteral("logout"),
-                               [&](const PageScriptResult& answer) { result = answer; });
+                               [&](const webhost::PageScriptResult& answer) { result = answer; });
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
     QVERIFY(!result->called);
     QVERIFY(!result->text);

@@ -81,7 +81,7 @@ class tst_FlashInjection : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_profile = MakeClientWebProfile(this); }
+    void initTestCase() { m_profile = webhost::MakeClientWebProfile(this); }
     void init();
     void cleanup();
     void configurationIsThePagesOwn();

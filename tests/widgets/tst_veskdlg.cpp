@@ -97,7 +97,7 @@ private:
 
 void tst_VeskDlg::initTestCase()
 {
-    m_profile = MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(this);
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
     FillTextTable();
