@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace base {
+
 namespace {
 
 QString Setting(const char* environmentName, const char* builtInValue)
@@ -41,3 +43,5 @@ QString ResourceHost()
 {
     return Setting("VESK_RESOURCE_HOST", VESK_RESOURCE_HOST);
 }
+
+} // namespace base

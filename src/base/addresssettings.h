@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace base {
+
 // Deployment data: compiled-in defaults, each overridable at run time by the environment
 // variable VESK_ + the setting in upper snake case (VESK_LANDING_PAGE_URL, ...).
 QString LandingPageUrl();
@@ -10,3 +12,5 @@ QString RechargePageUrl();
 QString CustomerServiceUrl();
 QString ForumUrl();
 QString ResourceHost();
+
+} // namespace base

@@ -41,9 +41,9 @@ CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile)
 CleanupSteps CleanFlashData(QWebEngineProfile* profile)
 {
     const QByteArray folder = QFile::encodeName(platform::FlashDataFolder());
-    const QString host = ResourceHost();
+    const QString host = base::ResourceHost();
     // The game pages are the platform's own, so their origin is the landing page's.
-    const QUrl gameOrigin = QUrl(LandingPageUrl())
+    const QUrl gameOrigin = QUrl(base::LandingPageUrl())
                                 .adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
                                           QUrl::RemoveFragment | QUrl::RemoveUserInfo);
     return {

@@ -53,14 +53,14 @@ std::optional<QString> LinkGroupAddress(std::intptr_t part)
 {
     switch (part) {
     case 0:
-        return OfficialSiteUrl();
+        return base::OfficialSiteUrl();
     case 1:
         // The address the current page names, not the configured one.
         return TextRechargeUrl;
     case 2:
-        return CustomerServiceUrl();
+        return base::CustomerServiceUrl();
     case 3:
-        return ForumUrl();
+        return base::ForumUrl();
     default:
         return std::nullopt;
     }

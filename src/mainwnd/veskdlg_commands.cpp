@@ -68,13 +68,13 @@ void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
     if (lParam != CTBButtonBitmap6::kClickNotification)
         return;
     if (IsSender(wParam, m_btnOfficial))
-        m_shell.OpenUrl(OfficialSiteUrl());
+        m_shell.OpenUrl(base::OfficialSiteUrl());
     else if (IsSender(wParam, m_btnRecharge))
-        m_shell.OpenUrl(RechargePageUrl());
+        m_shell.OpenUrl(base::RechargePageUrl());
     else if (IsSender(wParam, m_btnForum))
-        m_shell.OpenUrl(ForumUrl());
+        m_shell.OpenUrl(base::ForumUrl());
     else if (IsSender(wParam, m_btnService))
-        m_shell.OpenUrl(CustomerServiceUrl());
+        m_shell.OpenUrl(base::CustomerServiceUrl());
     else if (IsSender(wParam, m_btnClose))
         Perform(mainwnd::ClientAction::Exit);
     else if (IsSender(wParam, m_btnMinimize))
@@ -115,7 +115,7 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
         break;
     case CMD_OPEN_LANDING:
         if (m_dlgWeb.HasWindow())
-            m_dlgWeb.NavigateTo(LandingPageUrl());
+            m_dlgWeb.NavigateTo(base::LandingPageUrl());
         break;
     case CMD_CONFIRM_RESULT:
         OnConfirmResult(wParam);

@@ -28,7 +28,7 @@ void CVeskDlg::LeaveGameMode()
     hide();
     m_layered.MakeLayered(this, kKeyColour, 100);
     PlaceLobbyWindow();
-    m_dlgWeb.NavigateTo(LandingPageUrl());
+    m_dlgWeb.NavigateTo(base::LandingPageUrl());
     show();
 }
 

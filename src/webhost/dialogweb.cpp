@@ -177,5 +177,5 @@ void CDialogWeb::OnNavigateComplete2(const QString& url)
         PostToOwner(CMD_ENTER_GAME);
     if (const std::optional<QString> server = webhost::ServerFromAddress(url))
         emit serverTitleChanged(webhost::ServerTitle(*server));
-    emit rechargeAddressChanged(RechargePageUrl());
+    emit rechargeAddressChanged(base::RechargePageUrl());
 }

@@ -72,7 +72,7 @@ void HostPage::OpenNewWindow(QWebEngineNewWindowRequest& request)
                 qPrintable(address.toDisplayString()));
         return;
     }
-    switch (webhost::WhereNewWindowOpens(address, QUrl(LandingPageUrl()))) {
+    switch (webhost::WhereNewWindowOpens(address, QUrl(base::LandingPageUrl()))) {
     case webhost::NewWindowDestination::Client:
         load(address);
         break;

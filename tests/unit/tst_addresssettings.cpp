@@ -20,11 +20,11 @@ void tst_AddressSettings::defaultsPointAtTheDemoPlatform_data()
     QTest::addColumn<Getter>("getter");
     QTest::addColumn<QString>("pathAndQuery");
 
-    QTest::newRow("landing") << Getter(&LandingPageUrl) << "/lander/wex";
-    QTest::newRow("official") << Getter(&OfficialSiteUrl) << "/";
-    QTest::newRow("recharge") << Getter(&RechargePageUrl) << "/pay/?gid=83";
-    QTest::newRow("service") << Getter(&CustomerServiceUrl) << "/services/gamekf";
-    QTest::newRow("forum") << Getter(&ForumUrl) << "/forum.php?mod=forumdisplay&fid=358";
+    QTest::newRow("landing") << Getter(&base::LandingPageUrl) << "/lander/wex";
+    QTest::newRow("official") << Getter(&base::OfficialSiteUrl) << "/";
+    QTest::newRow("recharge") << Getter(&base::RechargePageUrl) << "/pay/?gid=83";
+    QTest::newRow("service") << Getter(&base::CustomerServiceUrl) << "/services/gamekf";
+    QTest::newRow("forum") << Getter(&base::ForumUrl) << "/forum.php?mod=forumdisplay&fid=358";
 }
 
 void tst_AddressSettings::defaultsPointAtTheDemoPlatform()
@@ -35,19 +35,19 @@ void tst_AddressSettings::defaultsPointAtTheDemoPlatform()
     const QUrl url(getter());
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority), pathAndQuery);
-    QCOMPARE(ResourceHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(base::ResourceHost(), QStringLiteral("127.0.0.1"));
 }
 
 void tst_AddressSettings::environmentOverrides()
 {
     qputenv("VESK_FORUM_URL", "https://forum.example/");
     qputenv("VESK_RESOURCE_HOST", "res.example");
-    QCOMPARE(ForumUrl(), QStringLiteral("https://forum.example/"));
-    QCOMPARE(ResourceHost(), QStringLiteral("res.example"));
+    QCOMPARE(base::ForumUrl(), QStringLiteral("https://forum.example/"));
+    QCOMPARE(base::ResourceHost(), QStringLiteral("res.example"));
 
     // An empty variable is no override.
     qputenv("VESK_FORUM_URL", "");
-    QVERIFY(ForumUrl().endsWith(QStringLiteral("/forum.php?mod=forumdisplay&fid=358")));
+    QVERIFY(base::ForumUrl().endsWith(QStringLiteral("/forum.php?mod=forumdisplay&fid=358")));
     qunsetenv("VESK_FORUM_URL");
     qunsetenv("VESK_RESOURCE_HOST");
 }

@@ -108,7 +108,7 @@ void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
 
 void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
 {
-    const QByteArray host = ResourceHost().toUtf8();
+    const QByteArray host = base::ResourceHost().toUtf8();
     ByteTree data(QFile::encodeName(platform::FlashDataFolder()));
     data.File("#SharedObjects/K2X9/" + host + "/game.swf/save.sol");
     data.File("macromedia.com/support/flashplayer/sys/#" + host + "/settings.sol");

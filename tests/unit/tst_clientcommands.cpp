@@ -85,8 +85,9 @@ void tst_ClientCommands::linksOpenTheirAddresses()
 {
     // Recharging goes where the current page says, not to the configured address.
     TextRechargeUrl = QStringLiteral("http://pay.example/for-this-server");
-    const std::optional<QString> expected[] = {OfficialSiteUrl(), TextRechargeUrl,
-                                               CustomerServiceUrl(), ForumUrl(), std::nullopt};
+    const std::optional<QString> expected[] = {base::OfficialSiteUrl(), TextRechargeUrl,
+                                               base::CustomerServiceUrl(), base::ForumUrl(),
+                                               std::nullopt};
     for (int part = 0; part < 5; ++part)
         QCOMPARE(mainwnd::LinkGroupAddress(part), expected[part]);
     QCOMPARE(mainwnd::LinkGroupAddress(-1), std::nullopt);

@@ -121,7 +121,7 @@ void tst_DialogSetting::init()
     m_dialog->m_pProfile = m_profile;
 
     const QString flashData = platform::FlashDataFolder();
-    m_hostFolder = flashData + QStringLiteral("/#SharedObjects/K2X9/") + ResourceHost();
+    m_hostFolder = flashData + QStringLiteral("/#SharedObjects/K2X9/") + base::ResourceHost();
     QVERIFY(QDir().mkpath(m_hostFolder));
     QFile save(m_hostFolder + QStringLiteral("/save.sol"));
     QVERIFY(save.open(QIODevice::WriteOnly));

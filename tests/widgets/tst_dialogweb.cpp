@@ -167,7 +167,7 @@ void tst_DialogWeb::navigationEventsReportToTheOwner()
     host.OnBeforeNavigate2(QStringLiteral("http://h/frame/game.php"));
     host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S12&uid=5"));
     QCOMPARE(titles, (QList<QVariantList>{{QStringLiteral("KivoOrvane【12】区")}}));
-    QCOMPARE(rechargeAddresses, (QList<QVariantList>{{RechargePageUrl()}}));
+    QCOMPARE(rechargeAddresses, (QList<QVariantList>{{base::RechargePageUrl()}}));
 
     // A later address without a server leaves the title alone.
     host.OnNavigateComplete2(QStringLiteral("http://h/pay/?gid=83"));
@@ -196,7 +196,7 @@ void tst_DialogWeb::realNavigationToTheGamePage()
     QCOMPARE(loaded.owner.Commands().first(), CMD_OPEN_LANDING);
     QCOMPARE(loaded.owner.count(CMD_OPEN_LANDING), 1);
     QCOMPARE(loaded.title, QStringLiteral("KivoOrvane【12】区"));
-    QCOMPARE(loaded.rechargeAddress, RechargePageUrl());
+    QCOMPARE(loaded.rechargeAddress, base::RechargePageUrl());
 }
 
 void tst_DialogWeb::callPageScript_data()
