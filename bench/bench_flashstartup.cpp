@@ -98,7 +98,7 @@ private:
 int main(int argc, char** argv)
 {
     platform::PrepareProcessEnvironment();
-    RegisterFlashScheme();
+    webhost::RegisterFlashScheme();
     QApplication app(argc, argv);
     platform::ChooseRendering();
     if (argc != 2) {

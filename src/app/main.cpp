@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     platform::PrepareProcessEnvironment();
-    RegisterFlashScheme();
+    webhost::RegisterFlashScheme();
     // Held until the application object, and the browser engine with it, has written the
     // profile's last files.
     platform::ProfileLock profileLock;

@@ -19,6 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcRemoval)
 // Removes everything below path; path itself stays. False when path cannot be listed.
 bool EmptyFolder(const QByteArray& path);
 
+// Nothing in the client calls it: the host walk removes what it finds through the open
+// folder's handle, so a folder swapped for a link meanwhile cannot redirect it.
 // Removes path with everything below it. When path is itself a symbolic link, only the link
 // goes.
 void DeleteFolderTree(const QByteArray& path);

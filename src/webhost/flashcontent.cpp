@@ -39,7 +39,7 @@ void EnableFlashContent(QWebEngineProfile* profile)
                   qPrintable(folder));
         return;
     }
-    const QUrl base = FlashSchemeBase();
+    const QUrl base = webhost::FlashSchemeBase();
     const std::optional<RuffleFont> font = ServeCjkFont(files, base);
     profile->installUrlSchemeHandler(kFlashScheme,
                                      new FlashSchemeHandler(std::move(files), profile));

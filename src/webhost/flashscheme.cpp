@@ -6,7 +6,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-void RegisterFlashScheme()
+void webhost::RegisterFlashScheme()
 {
     QWebEngineUrlScheme scheme(kFlashScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
@@ -18,12 +18,13 @@ void RegisterFlashScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl FlashSchemeBase()
+QUrl webhost::FlashSchemeBase()
 {
     return QUrl(QStringLiteral("%1:/").arg(QLatin1String(kFlashScheme)));
 }
 
-const webhost::ServedFile* FindServedFile(const webhost::ServedFiles& files, const QUrl& url)
+const webhost::ServedFile* webhost::FindServedFile(const webhost::ServedFiles& files,
+                                                   const QUrl& url)
 {
     if (url.scheme() != QLatin1String(kFlashScheme) || url.hasQuery() || url.hasFragment())
         return nullptr;

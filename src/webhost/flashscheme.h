@@ -9,6 +9,8 @@
 // content ignores the page's Content-Security-Policy, as a browser's plug-in did, so the
 // emulator plays on pages whose policy allows only their own scripts and connections, and
 // it needs no port: nothing outside the client can reach it.
+namespace webhost {
+
 inline constexpr char kFlashScheme[] = "vesk-flash";
 
 // Makes the scheme known to the engine; call before the application object exists.
@@ -18,7 +20,9 @@ void RegisterFlashScheme();
 QUrl FlashSchemeBase();
 
 // The served file a request address names: exactly a path of the table; nothing otherwise.
-const webhost::ServedFile* FindServedFile(const webhost::ServedFiles& files, const QUrl& url);
+const ServedFile* FindServedFile(const ServedFiles& files, const QUrl& url);
+
+} // namespace webhost
 
 // Answers the scheme's requests with exactly the files in its table, read-only.
 class FlashSchemeHandler : public QWebEngineUrlSchemeHandler {

@@ -12,7 +12,7 @@
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         platform::PrepareProcessEnvironment();                                                     \
-        RegisterFlashScheme();                                                                     \
+        webhost::RegisterFlashScheme();                                                            \
         QApplication app(argc, argv);                                                              \
         platform::ChooseRendering();                                                               \
         TestClass test;                                                                            \

@@ -54,7 +54,7 @@ void tst_FlashScheme::findsExactlyTheTablesPaths()
         {QStringLiteral("/fonts/cjk font.ttc"),
          {QStringLiteral("/fonts/cjk font.ttc"), "font/collection"}},
     };
-    const webhost::ServedFile* found = FindServedFile(files, QUrl(address));
+    const webhost::ServedFile* found = webhost::FindServedFile(files, QUrl(address));
     QCOMPARE(found ? found->path : QString(), served);
 }
 
