@@ -151,6 +151,7 @@ void PageRecovery::LoadFailed(PageFailure failure, const QUrl& address, const QS
 void PageRecovery::ShowFailurePage(PageFailure failure, const QUrl& address)
 {
     m_stallTimer.stop();
+    m_next.clear();
     m_failed = address;
     m_failure = failure;
     m_page->setHtml(FailurePageHtml(failure, address));
@@ -167,7 +168,8 @@ void PageRecovery::OnRendererTerminated(QWebEnginePage::RenderProcessTermination
                   qPrintable(m_failed.toDisplayString()), HowItEnded(status), exitCode);
         return;
     }
-    const QUrl address = m_page->url();
+    // A renderer may die before the page in between has brought the web page back.
+    const QUrl address = m_next.isEmpty() ? m_page->url() : m_next;
     const bool reload =
         m_deaths.Died(Now()) == RendererDeathAction::Reload || !IsWebAddress(address);
     qCWarning(lcWebHost, "The renderer of %s %s (exit code %d); %s",
