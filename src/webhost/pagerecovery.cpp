@@ -89,14 +89,12 @@ void PageRecovery::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
         m_stallTimer.stop();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_stallTimer.stop();
-        m_countdown.Succeeded();
+        Answered();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_stallTimer.stop();
         // The server answered with an error status: its own page says what is wrong.
         if (loading.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-            m_countdown.Succeeded();
+            Answered();
         else
             LoadFailed(PageFailure::Unreachable, loading.url(), loading.errorString());
         break;
@@ -122,6 +120,15 @@ void PageRecovery::LoadStarted(const QUrl& address)
     m_loading = address;
     m_progress = 0;
     WatchForStall();
+}
+
+// The server answered and its page is on show, even one whose load began while the failure
+// page was still loading, which the engine does not report as started.
+void PageRecovery::Answered()
+{
+    m_stallTimer.stop();
+    m_failed.clear();
+    m_countdown.Succeeded();
 }
 
 void PageRecovery::OnLoadProgress(int progress)
