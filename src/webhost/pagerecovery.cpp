@@ -89,14 +89,12 @@ void PageRecovery::OnLoadingChanged(const QWebEngineLoadingInfo& loading)
         m_stallTimer.stop();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_stallTimer.stop();
-        m_countdown.Succeeded();
+        Answered();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_stallTimer.stop();
         // The server answered with an error status: its own page says what is wrong.
         if (loading.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-            m_countdown.Succeeded();
+            Answered();
         else
             LoadFailed(webhost::PageFailure::Unreachable, loading.url(), loading.errorString());
         break;
@@ -122,6 +120,15 @@ void PageRecovery::LoadStarted(const QUrl& address)
     m_loading = address;
     m_progress = 0;
     WatchForStall();
+}
+
+// The server answered and its page is on show, even one whose load began while the failure
+// page was still loading, which the engine does not report as started.
+void PageRecovery::Answered()
+{
+    m_stallTimer.stop();
+    m_failed.clear();
+    m_countdown.Succeeded();
 }
 
 void PageRecovery::OnLoadProgress(int progress)
@@ -152,6 +159,7 @@ void PageRecovery::LoadFailed(webhost::PageFailure failure, const QUrl& address,
 void PageRecovery::ShowFailurePage(webhost::PageFailure failure, const QUrl& address)
 {
     m_stallTimer.stop();
+    m_next.clear();
     m_failed = address;
     m_failure = failure;
     m_page->setHtml(webhost::FailurePageHtml(failure, address));
@@ -168,7 +176,8 @@ void PageRecovery::OnRendererTerminated(QWebEnginePage::RenderProcessTermination
                   qPrintable(m_failed.toDisplayString()), HowItEnded(status), exitCode);
         return;
     }
-    const QUrl address = m_page->url();
+    // A renderer may die before the page in between has brought the web page back.
+    const QUrl address = m_next.isEmpty() ? m_page->url() : m_next;
     const bool reload =
         m_deaths.Died(Now()) == RendererDeathAction::Reload || !webhost::IsWebAddress(address);
     qCWarning(lcWebHost, "The renderer of %s %s (exit code %d); %s",

@@ -37,6 +37,7 @@ private:
     void WatchForStall();
     void OnRendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void LoadStarted(const QUrl& address);
+    void Answered();
     void LoadFailed(webhost::PageFailure failure, const QUrl& address, const QString& reason);
     void ShowFailurePage(webhost::PageFailure failure, const QUrl& address);
     void LoadInFreshRenderer(const QUrl& address, const QString& pageInBetween);

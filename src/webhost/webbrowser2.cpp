@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <memory>
@@ -34,8 +35,13 @@ void CWebBrowser2::ConnectPageEvents()
         if (progress == 100)
             emit DownloadComplete();
     });
-    connect(m_page, &QWebEnginePage::loadFinished, this,
-            [this](bool) { emit DocumentComplete(m_page->url().toString()); });
+    // A load that fails leaves the page's address where it was (the engine's error page is
+    // off); the completion names the address that was loading.
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo& loading) {
+                if (loading.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    emit DocumentComplete(loading.url().toString());
+            });
     connect(m_page, &QWebEnginePage::titleChanged, this, &CWebBrowser2::TitleChange);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
         if (m_bResizable)
