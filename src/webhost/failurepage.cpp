@@ -1,23 +1,16 @@
 #include "webhost/failurepage.h"
 
+#include "webhost/resourcetext.h"
+
 #include "base/texttable.h"
 #include "webhost/recoveryrules.h"
 
-#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
 namespace webhost {
 
 namespace {
-
-QString PageTemplate()
-{
-    QFile page(QStringLiteral(":/web/failurepage.html"));
-    if (!page.open(QIODevice::ReadOnly))
-        qFatal("missing the failure page resource");
-    return QString::fromUtf8(page.readAll());
-}
 
 // Fills the {{name}} fields in one pass, so that a value that looks like a field stays as
 // it is.
@@ -61,12 +54,13 @@ PageTexts TextsFor(PageFailure failure, const QString& host)
 QString FailurePageHtml(PageFailure failure, const QUrl& address)
 {
     const PageTexts texts = TextsFor(failure, address.host());
-    return FillFields(PageTemplate(), {{QStringLiteral("heading"), texts.heading.toHtmlEscaped()},
-                                       {QStringLiteral("detail"), texts.detail.toHtmlEscaped()},
-                                       {QStringLiteral("hint"), texts.hint.toHtmlEscaped()},
-                                       {QStringLiteral("retrylink"),
-                                        FailurePageRetryAddress().toString().toHtmlEscaped()},
-                                       {QStringLiteral("retry"), TextRetry.toHtmlEscaped()}});
+    return FillFields(
+        ResourceText(QStringLiteral(":/web/failurepage.html")),
+        {{QStringLiteral("heading"), texts.heading.toHtmlEscaped()},
+         {QStringLiteral("detail"), texts.detail.toHtmlEscaped()},
+         {QStringLiteral("hint"), texts.hint.toHtmlEscaped()},
+         {QStringLiteral("retrylink"), FailurePageRetryAddress().toString().toHtmlEscaped()},
+         {QStringLiteral("retry"), TextRetry.toHtmlEscaped()}});
 }
 
 QUrl FailurePageRetryAddress()

@@ -1,21 +1,10 @@
 #include "webhost/ruffleinjection.h"
 
-#include <QFile>
+#include "webhost/resourcetext.h"
+
 #include <QJsonDocument>
 
 namespace webhost {
-
-namespace {
-
-QString InjectionSource()
-{
-    QFile source(QStringLiteral(":/web/flashinjection.js"));
-    if (!source.open(QIODevice::ReadOnly))
-        qFatal("missing the Flash injection script resource");
-    return QString::fromUtf8(source.readAll());
-}
-
-} // namespace
 
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader)
@@ -28,9 +17,10 @@ QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& ba
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(InjectionSource().replace(
-        QStringLiteral("{{settings}}"),
-        QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
+    script.setSourceCode(
+        ResourceText(QStringLiteral(":/web/flashinjection.js"))
+            .replace(QStringLiteral("{{settings}}"),
+                     QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
     return script;
 }
 

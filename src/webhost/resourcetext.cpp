@@ -1,0 +1,15 @@
+#include "webhost/resourcetext.h"
+
+#include <QFile>
+
+namespace webhost {
+
+QString ResourceText(const QString& path)
+{
+    QFile resource(path);
+    if (!resource.open(QIODevice::ReadOnly))
+        qFatal("missing the resource %s", qPrintable(path));
+    return QString::fromUtf8(resource.readAll());
+}
+
+} // namespace webhost
