@@ -3,6 +3,7 @@
 #include "base/texttable.h"
 #include "mainwnd/veskdlg.h"
 #include "platform/folders.h"
+#include "platform/playersettings.h"
 #include "webhost/webprofile.h"
 
 CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -27,7 +28,8 @@ bool CVeskApp::InitInstance()
 {
     FillTextTable();
     m_pProfile = webhost::MakeClientWebProfile(this);
-    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, m_pProfile);
+    m_pSettings = std::make_unique<PlayerSettings>(platform::PlayerSettingsFile());
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, *m_pSettings, m_pProfile);
     return m_pMainDlg->Create();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/instancechannel.h"
+#include "platform/playersettings.h"
 #include "platform/profileclaim.h"
 #include "platform/shell.h"
 
@@ -40,5 +41,7 @@ private:
     platform::InstanceChannel m_channel;
     // The browser profile every page and clean-up of the client uses.
     QWebEngineProfile* m_pProfile = nullptr;
+    // Made once the application has its name, which names the settings folder.
+    std::unique_ptr<PlayerSettings> m_pSettings;
     std::unique_ptr<CVeskDlg> m_pMainDlg;
 };

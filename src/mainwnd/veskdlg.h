@@ -22,6 +22,7 @@
 class QWebEngineProfile;
 
 class CMenuEx;
+class PlayerSettings;
 
 namespace platform {
 class GlobalHotkeys;
@@ -38,8 +39,9 @@ class CVeskDlg : public QWidget {
 public:
     static constexpr int IDD = 102;
 
-    // Its pages live in profile, which must outlive the window.
-    CVeskDlg(platform::Shell& shell, QWebEngineProfile* profile, QWidget* parent = nullptr);
+    // Its pages live in profile; profile and settings must outlive the window.
+    CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
+             QWidget* parent = nullptr);
     ~CVeskDlg() override;
 
     // Creates the window and runs its set-up; true when the window exists.
@@ -145,6 +147,7 @@ private:
 
     QWebEngineProfile* m_pProfile;
     platform::Shell& m_shell;
+    PlayerSettings& m_settings;
     platform::LayeredWindow m_layered;
     std::unique_ptr<platform::GlobalHotkeys> m_hotkeys;
     QBasicTimer m_sizingTimer;

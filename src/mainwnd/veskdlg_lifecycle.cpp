@@ -33,9 +33,10 @@ QString WriteLauncherIcon(const QIcon& icon)
 
 } // namespace
 
-CVeskDlg::CVeskDlg(platform::Shell& shell, QWebEngineProfile* profile, QWidget* parent)
+CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(skin::LoadAppIcon()),
-      m_pProfile(profile), m_shell(shell)
+      m_pProfile(profile), m_shell(shell), m_settings(settings)
 {
     m_dlgCleaner.m_pProfile = profile;
     // The tray icon is one of the window's parts and goes with it.

@@ -9,6 +9,7 @@
 #include "mainwnd/veskdlg.h"
 #include "menuwatcher.h"
 #include "platform/desktopentry.h"
+#include "platform/playersettings.h"
 #include "platform/windowmessage.h"
 #include "recordingshell.h"
 #include "skin/menuex.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -93,11 +95,14 @@ private:
 
     std::unique_ptr<DemoPlatform> m_demo;
     QWebEngineProfile* m_profile = nullptr;
+    QTemporaryDir m_settingsFolder;
+    std::unique_ptr<PlayerSettings> m_settings;
 };
 
 void tst_VeskDlg::initTestCase()
 {
     m_profile = webhost::MakeClientWebProfile(this);
+    m_settings = std::make_unique<PlayerSettings>(m_settingsFolder.filePath("settings.conf"));
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
     FillTextTable();
@@ -107,7 +112,7 @@ void tst_VeskDlg::initTestCase()
 void tst_VeskDlg::startsCentredBorderlessAndTitled()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -125,7 +130,7 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
 void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -153,7 +158,7 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 void tst_VeskDlg::writesTheDesktopEntry()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
 
     QFile entry(DesktopEntryPath());
@@ -183,7 +188,7 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     QFETCH(int, newInstances);
 
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     if (inGame) {
         platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -205,7 +210,7 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
 {
     QFETCH(bool, byEscape);
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
@@ -246,7 +251,7 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
     dlg.OnCancel();
@@ -291,7 +296,7 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
     QFETCH(QString, expectedText);
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12&logout=") + behaviour));
 
     dlg.OnCancel();
@@ -320,7 +325,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
 
     // No twice, then Yes: one answer, one ending.
@@ -348,7 +353,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // The strips are laid out once the frame has its game shape.
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
@@ -371,7 +376,7 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QRect lobby = dlg.geometry();
@@ -395,7 +400,7 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
