@@ -115,3 +115,6 @@ const QString TextPageCrashedDetail = QStringLiteral("%1 的页面接连两次�
 const QString TextPageCrashedHint =
     QStringLiteral("可能是内存不足或页面出错，请点击“重试”重新载入。");
 const QString TextRetry = QStringLiteral("重试");
+
+const QString TextMenuMute = QStringLiteral("静音");
+const QString TextTrayMutedSuffix = QStringLiteral("（已静音）");

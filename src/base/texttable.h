@@ -68,3 +68,8 @@ extern const QString TextPageCrashed;
 extern const QString TextPageCrashedDetail;
 extern const QString TextPageCrashedHint;
 extern const QString TextRetry;
+
+// The player's own settings in the menus and the tray: the mute item and what the tray's tip
+// adds while the game is muted.
+extern const QString TextMenuMute;
+extern const QString TextTrayMutedSuffix;

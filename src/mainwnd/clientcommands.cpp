@@ -30,6 +30,8 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::OpenCacheCleaner;
     case ID_CMD_EXIT:
         return ClientAction::Exit;
+    case ID_CMD_MUTE:
+        return ClientAction::ToggleMute;
     default:
         return ClientAction::None;
     }
@@ -71,7 +73,15 @@ QList<std::pair<unsigned, QString>> MenuItemTexts()
     return {{ID_CMD_REFRESH, TextMenuRefresh},
             {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
             {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
+            {ID_CMD_MUTE, TextMenuMute},
             {ID_CMD_EXIT, TextMenuExit}};
+}
+
+unsigned MenuItemFlags(unsigned command, const MenuState& state)
+{
+    if (command == ID_CMD_MUTE && state.muted)
+        return MF_CHECKED;
+    return 0;
 }
 
 } // namespace mainwnd

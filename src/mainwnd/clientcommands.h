@@ -20,6 +20,7 @@ enum class ClientAction {
     Exit,
     Minimise,
     ToggleMaximise,
+    ToggleMute,
 };
 
 // The system-wide keys, by hotkey id.
@@ -32,5 +33,12 @@ ClientAction ActionForSysGroupPart(std::intptr_t part);
 std::optional<QString> LinkGroupAddress(std::intptr_t part);
 // The menus' items in their order, each with the text it shows.
 QList<std::pair<unsigned, QString>> MenuItemTexts();
+
+// What the menus show of the client's state.
+struct MenuState {
+    bool muted = false;
+};
+// The state flags (checked) an item of the menus gets.
+unsigned MenuItemFlags(unsigned command, const MenuState& state);
 
 } // namespace mainwnd

@@ -5,6 +5,7 @@
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitflow.h"
 #include "platform/layeredwindow.h"
+#include "platform/playersettings.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
 #include "skin/tbbuttonbitmap6.h"
@@ -22,7 +23,6 @@
 class QWebEngineProfile;
 
 class CMenuEx;
-class PlayerSettings;
 
 namespace platform {
 class GlobalHotkeys;
@@ -71,6 +71,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool OnInitDialog();
@@ -103,6 +105,9 @@ private:
     void ToggleVisible();
     void ToggleMaximised();
 
+    // Sound: the player's mute choice, and silence while the window is hidden.
+    void ToggleMute();
+    void ApplySound();
     // Commands.
     void OnWindowMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam);

@@ -152,8 +152,9 @@ void CVeskDlg::PrepareMenu(CMenuEx* menu)
 {
     if (!menu)
         return;
+    const mainwnd::MenuState state{m_settings.Muted()};
     for (const auto& [id, text] : mainwnd::MenuItemTexts())
-        menu->ModifyItem(id, MF_OWNERDRAW, id, text);
+        menu->ModifyItem(id, MF_OWNERDRAW | mainwnd::MenuItemFlags(id, state), id, text);
 }
 
 void CVeskDlg::Perform(mainwnd::ClientAction action)
@@ -172,6 +173,9 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
         break;
     case mainwnd::ClientAction::Exit:
         OnCancel();
+        break;
+    case mainwnd::ClientAction::ToggleMute:
+        ToggleMute();
         break;
     case mainwnd::ClientAction::Minimise:
         showMinimized();

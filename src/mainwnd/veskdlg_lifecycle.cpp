@@ -85,6 +85,7 @@ bool CVeskDlg::OnInitDialog()
     show();
 
     CreateTrayIcon();
+    ApplySound();
     RegisterHotkeys();
     WriteDesktopShortcut();
     return true;

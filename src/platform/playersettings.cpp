@@ -23,8 +23,7 @@ QString PlayerSettingsFile()
 
 } // namespace platform
 
-PlayerSettings::PlayerSettings(const QString& filePath)
-    : m_settings(filePath, QSettings::IniFormat)
+PlayerSettings::PlayerSettings(const QString& filePath) : m_settings(filePath, QSettings::IniFormat)
 {
     if (m_settings.status() != QSettings::NoError)
         qCWarning(lcPlatform) << "settings file unreadable, using the defaults:" << filePath;
@@ -58,8 +57,8 @@ std::optional<platform::SavedWindow> PlayerSettings::GameWindow() const
     const QRect geometry = m_settings.value(kGameGeometryKey).toRect();
     if (!geometry.isValid())
         return std::nullopt;
-    return platform::SavedWindow{
-        geometry, m_settings.value(kGameMaximisedKey).toString() == QLatin1String("true")};
+    return platform::SavedWindow{geometry, m_settings.value(kGameMaximisedKey).toString() ==
+                                               QLatin1String("true")};
 }
 
 void PlayerSettings::SetGameWindow(const platform::SavedWindow& window)

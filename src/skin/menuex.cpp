@@ -13,6 +13,20 @@ namespace {
 
 constexpr int kItemPadding = 20;
 const QColor kSeparatorColour(197, 194, 184);
+const QColor kGrayedTextColour(160, 160, 160);
+const QColor kCheckMarkColour(40, 90, 160);
+
+// A tick in the middle of the gutter.
+void DrawCheckMark(QPainter& dc, const QRect& gutter)
+{
+    const QPointF centre = QRectF(gutter).center();
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing);
+    dc.setPen(QPen(kCheckMarkColour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    dc.drawPolyline(
+        QList<QPointF>{centre + QPointF(-4, 0), centre + QPointF(-1, 3), centre + QPointF(4, -3)});
+    dc.restore();
+}
 
 // Widths are taken in the font that a plain drawing context of a window starts with: the
 // stock system font, bold and 16 pixels high, wider than the 12-pixel drawing font, which
@@ -254,7 +268,9 @@ void CMenuEx::DrawItem(DRAWITEMSTRUCT* request)
         const QFont font = MenuFont();
         const int textHeight = QFontMetrics(font).height();
         dc.setFont(font);
-        dc.setPen(m_crText);
+        if (request->itemState & ODS_CHECKED)
+            DrawCheckMark(dc, QRect(r.left(), r.top(), m_nGutterWidth + 2, r.height()));
+        dc.setPen(request->itemState & ODS_GRAYED ? kGrayedTextColour : m_crText);
         dc.drawText(QRect(QPoint(textLeft, r.top() + (r.height() - textHeight) / 2),
                           QPoint(r.right(), r.bottom())),
                     Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs,

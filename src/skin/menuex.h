@@ -19,6 +19,7 @@ inline constexpr unsigned ID_CMD_REFRESH = 32771;
 inline constexpr unsigned ID_CMD_HIDE_RESTORE = 32772;
 inline constexpr unsigned ID_CMD_EXIT = 32773;
 inline constexpr unsigned ID_CMD_CLEAR_CACHE = 32774;
+inline constexpr unsigned ID_CMD_MUTE = 32775;
 
 class CMenuEx;
 

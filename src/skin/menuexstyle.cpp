@@ -68,6 +68,10 @@ void MenuExStyle::drawControl(ControlElement element, const QStyleOption* option
         request.itemState |= ODS_SELECTED;
     if (item.menu->defaultAction() == item.action)
         request.itemState |= ODS_DEFAULT;
+    if (item.action->isChecked())
+        request.itemState |= ODS_CHECKED;
+    if (!item.action->isEnabled())
+        request.itemState |= ODS_GRAYED;
     request.hwndItem = item.menu;
     request.hDC = painter;
     request.rcItem = option->rect;

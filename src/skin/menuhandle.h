@@ -22,6 +22,8 @@ inline constexpr unsigned kSubMenuItemId = 0xFFFFFFFFu;
 // The measure and draw requests that a menu gets for its owner-drawn items.
 inline constexpr unsigned ODT_MENU = 1;
 inline constexpr unsigned ODS_SELECTED = 0x1;
+inline constexpr unsigned ODS_GRAYED = 0x2;
+inline constexpr unsigned ODS_CHECKED = 0x8;
 inline constexpr unsigned ODS_DEFAULT = 0x20;
 
 struct MEASUREITEMSTRUCT {

@@ -94,6 +94,13 @@ bool CSystemTray::AddToTray(QObject* parent, unsigned callbackMessage, const QSt
     return true;
 }
 
+void CSystemTray::SetTooltipText(const QString& tip)
+{
+    m_nid.szTip = CutTip(tip);
+    if (m_icon)
+        m_icon->setToolTip(m_nid.szTip);
+}
+
 void CSystemTray::RemoveFromTray()
 {
     if (!m_bIconAdded)

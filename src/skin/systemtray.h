@@ -46,6 +46,7 @@ public:
                    unsigned id);
     void RemoveFromTray();
     bool SetDefaultItem(unsigned item, bool byPosition);
+    void SetTooltipText(const QString& tip);
 
     bool HasWindow() const { return m_hiddenWindow != nullptr; }
     void DestroyWindow();

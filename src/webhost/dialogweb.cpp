@@ -79,6 +79,12 @@ void CDialogWeb::NavigateTo(const QString& url)
         m_browser->Navigate(url);
 }
 
+void CDialogWeb::SetAudioMuted(bool muted)
+{
+    if (m_browser)
+        m_browser->SetAudioMuted(muted);
+}
+
 void CDialogWeb::Reload()
 {
     if (m_browser && !m_recovery->Retry())

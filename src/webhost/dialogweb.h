@@ -42,6 +42,7 @@ public:
     void KeepPlayingWhileHidden();
 
     void NavigateTo(const QString& url);
+    void SetAudioMuted(bool muted);
     // Reloads the page; in place of the client's failure page, loads what it stands for.
     void Reload();
     // Calls the page's function of that name; done gets what it returned (a string becomes

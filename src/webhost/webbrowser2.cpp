@@ -25,8 +25,15 @@ CWebBrowser2::~CWebBrowser2()
     delete m_view.data();
 }
 
+void CWebBrowser2::SetAudioMuted(bool muted)
+{
+    m_page->setAudioMuted(muted);
+}
+
 void CWebBrowser2::ConnectPageEvents()
 {
+    connect(m_page, &QWebEnginePage::audioMutedChanged, this,
+            [](bool muted) { qCInfo(lcWebHost) << "page sound" << (muted ? "muted" : "on"); });
     connect(m_page, &HostPage::navigationRequested, this,
             [this](const QUrl& url) { emit BeforeNavigate2(url.toString()); });
     connect(m_page, &QWebEnginePage::urlChanged, this,

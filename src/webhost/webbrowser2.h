@@ -34,6 +34,8 @@ public:
     // A silent browser answers every dialog its page asks for at once and unseen, and closes
     // the one on screen (HostPage::SuppressDialogs): the client silences it while it leaves.
     void SetSilent(bool silent);
+    // Silences everything the page plays (media elements, Web Audio, the Flash emulator).
+    void SetAudioMuted(bool muted);
     // Whether the page may resize the window that hosts it (window.resizeTo and the like).
     void SetResizable(bool resizable);
 

@@ -82,11 +82,46 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
     return WaitForMenu(pid, mainWindow);
 }
 
-QPoint MenuItemPoint(const QRect& menu, int position)
+namespace {
+
+// The menus' rows from the top; an empty row is a separator.
+const QList<std::optional<MenuItem>> kMenuRows = {
+    MenuItem::Refresh, MenuItem::HideRestore, MenuItem::ClearCache, std::nullopt,
+    MenuItem::Mute,    std::nullopt,          MenuItem::Exit};
+// A one-pixel border, items 22 pixels high, separators 10.
+constexpr int kMenuBorder = 1;
+constexpr int kMenuItemHeight = 22;
+constexpr int kMenuSeparatorHeight = 10;
+
+int MenuRowHeight(const std::optional<MenuItem>& row)
 {
-    // A one-pixel border, items 22 pixels high, the separator 10.
-    const int tops[] = {1, 23, 45, 67, 77};
-    return {menu.left() + 40, menu.top() + tops[position] + (position == 3 ? 5 : 11)};
+    return row ? kMenuItemHeight : kMenuSeparatorHeight;
+}
+
+} // namespace
+
+QPoint MenuItemPoint(const QRect& menu, MenuItem item)
+{
+    int top = kMenuBorder;
+    for (const auto& row : kMenuRows) {
+        if (row == item)
+            break;
+        top += MenuRowHeight(row);
+    }
+    return {menu.left() + 40, menu.top() + top + kMenuItemHeight / 2};
+}
+
+int MenuHeight()
+{
+    int height = 2 * kMenuBorder;
+    for (const auto& row : kMenuRows)
+        height += MenuRowHeight(row);
+    return height;
+}
+
+QString PlayerSettingsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/vesk/settings.conf");
 }
 
 WindowId ActiveWindow()

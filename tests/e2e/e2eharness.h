@@ -64,8 +64,15 @@ int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
 QRect WaitForMenu(qint64 pid, WindowId mainWindow);
 // Right-clicks the process's tray icon and waits for its menu.
 QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
-// The middle of the settings menu's item at position (the separator is position 3).
-QPoint MenuItemPoint(const QRect& menu, int position);
+// The items of the settings and tray menus.
+enum class MenuItem { Refresh, HideRestore, ClearCache, Mute, Exit };
+// The middle of that item in the open menu.
+QPoint MenuItemPoint(const QRect& menu, MenuItem item);
+// The menu's height on screen: its items, separators and border.
+int MenuHeight();
+
+// The player's settings file of the clients this test starts (in the test's config folder).
+QString PlayerSettingsFile();
 
 // The window that asks before a game is left (the client's one captioned window besides
 // its main window), once the window manager has made it active; 0 when none comes.

@@ -1,5 +1,6 @@
 #include "lobbysession.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace e2e {
@@ -8,6 +9,8 @@ QString LobbySession::Start(const QStringList& extraEnvironment)
 {
     if (!demo.IsRunning())
         return QStringLiteral("the demo platform did not start");
+    // Each session starts with the player's defaults, whatever an earlier run chose.
+    QFile::remove(PlayerSettingsFile());
     client = std::make_unique<Client>(demo.ClientEnvironment() + extraEnvironment);
     window = client->MainWindow();
     if (window == 0)

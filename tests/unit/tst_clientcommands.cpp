@@ -16,6 +16,7 @@ private slots:
     void keysMenusAndButtonsMapToActions_data();
     void keysMenusAndButtonsMapToActions();
     void linksOpenTheirAddresses();
+    void onlyTheMuteItemIsTickedAndOnlyWhenMuted();
 };
 
 namespace {
@@ -63,6 +64,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
     QTest::newRow("exit") << Source::Menu << qint64(ID_CMD_EXIT) << mainwnd::ClientAction::Exit;
     QTest::newRow("clean") << Source::Menu << qint64(ID_CMD_CLEAR_CACHE)
                            << mainwnd::ClientAction::OpenCacheCleaner;
+    QTest::newRow("mute") << Source::Menu << qint64(ID_CMD_MUTE)
+                          << mainwnd::ClientAction::ToggleMute;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)
@@ -91,6 +94,14 @@ void tst_ClientCommands::linksOpenTheirAddresses()
     for (int part = 0; part < 5; ++part)
         QCOMPARE(mainwnd::LinkGroupAddress(part), expected[part]);
     QCOMPARE(mainwnd::LinkGroupAddress(-1), std::nullopt);
+}
+
+void tst_ClientCommands::onlyTheMuteItemIsTickedAndOnlyWhenMuted()
+{
+    for (const auto& [id, text] : mainwnd::MenuItemTexts()) {
+        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = false}), 0u);
+        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = true}), id == ID_CMD_MUTE ? MF_CHECKED : 0u);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_ClientCommands)

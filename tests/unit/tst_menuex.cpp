@@ -86,6 +86,7 @@ private slots:
     void failuresChangeNothing();
     void drawsStripSelectionAndText();
     void drawsSeparatorLineWithoutSelection();
+    void drawsTheTickInTheGutterAndGrayedTextLighter();
     void shownMenuIsLaidOutByTheRecords();
 };
 
@@ -105,6 +106,8 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_REFRESH, QStringLiteral("刷新 (F5)")},
         {ID_CMD_HIDE_RESTORE, QStringLiteral("隐藏/恢复(F9) ")},
         {ID_CMD_CLEAR_CACHE, QStringLiteral("清理缓存")},
+        {0, QString()},
+        {ID_CMD_MUTE, QStringLiteral("静音")},
         {0, QString()},
         {ID_CMD_EXIT, QStringLiteral("退出")}};
     QCOMPARE(subMenu->GetItemCount(), expected.size());
@@ -287,6 +290,43 @@ void tst_MenuEx::drawsSeparatorLineWithoutSelection()
     }
 }
 
+void tst_MenuEx::drawsTheTickInTheGutterAndGrayedTextLighter()
+{
+    CMenuEx menu;
+    menu.SetPopupMode(true);
+    QVERIFY(menu.LoadFromHandle(SourceMenu({{7, QStringLiteral("静音")}})));
+    const QSize size(120, 22);
+    const QImage plain = DrawnItem(menu, 7, 0, size);
+    const QImage checked = DrawnItem(menu, 7, ODS_CHECKED, size);
+
+    // The tick lies in the gutter only; the text is untouched.
+    QVERIFY(plain != checked);
+    bool tickDrawn = false;
+    for (int y = 0; y < size.height(); ++y) {
+        QList<int> text = InkColumns(checked, y, {kGutter, kBackground});
+        tickDrawn = tickDrawn || (!text.isEmpty() && text.first() < 22);
+        text.removeIf([](int x) { return x < 22; });
+        QCOMPARE(text, InkColumns(plain, y, {kGutter, kBackground}));
+    }
+    QVERIFY(tickDrawn);
+
+    // Grayed text has the same shape in a lighter ink.
+    const QImage grayed = DrawnItem(menu, 7, ODS_GRAYED, size);
+    auto darkest = [](const QImage& image) {
+        int value = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 22; x < image.width(); ++x)
+                value = std::min(value, qGray(image.pixel(x, y)));
+        }
+        return value;
+    };
+    for (int y = 0; y < size.height(); ++y) {
+        QCOMPARE(InkColumns(grayed, y, {kGutter, kBackground}),
+                 InkColumns(plain, y, {kGutter, kBackground}));
+    }
+    QVERIFY(darkest(grayed) > darkest(plain) + 60);
+}
+
 void tst_MenuEx::shownMenuIsLaidOutByTheRecords()
 {
     CMenuEx menu;
@@ -305,13 +345,13 @@ void tst_MenuEx::shownMenuIsLaidOutByTheRecords()
     shown->adjustSize();
     for (int i = 0; i < items.size(); ++i) {
         const QRect item = shown->actionGeometry(items.at(i));
-        QCOMPARE(item.height(), i == 3 ? 10 : 22);
+        QCOMPARE(item.height(), items.at(i)->isSeparator() ? 10 : 22);
         QCOMPARE(item.width(), widest);
     }
 
     // The menu's own picture is the records' drawing, inside a one-pixel border.
     const QImage picture = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect exit = shown->actionGeometry(items.at(4));
+    const QRect exit = shown->actionGeometry(items.constLast());
     QCOMPARE(picture.pixel(exit.left(), exit.top()), kGutter);
     QCOMPARE(picture.pixel(exit.left() + 22, exit.top()), kBackground);
     const QRect line = shown->actionGeometry(items.at(3));

@@ -17,6 +17,7 @@
 #include "skin/skinimage.h"
 #include "skin/systemtray.h"
 #include "webhost/dialogweb.h"
+#include "webhost/hostpage.h"
 #include "webhost/webbrowser2.h"
 #include "webhost/webprofile.h"
 
@@ -88,6 +89,7 @@ private slots:
     void tooltipOnlyOverTheWindowButtons();
     void leavingGameModeBringsBackTheCentredLobby();
     void settingsAndTrayMenusShowTheClientsTexts();
+    void muteSilencesThePageAndShowsInTheTrayTip();
 
 private:
     // A main window in game mode on the demo platform's game page of that server.
@@ -407,7 +409,8 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QTRY_VERIFY(dlg.isMaximized());
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh, TextMenuHideRestore, TextMenuClearCache,
-                                  QString(), TextMenuExit};
+                                  QString(),       TextMenuMute,        QString(),
+                                  TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
@@ -443,6 +446,39 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QCOMPARE(texts, expected);
     QCOMPARE(defaultText, TextMenuHideRestore);
     QTRY_VERIFY(dlg.isVisible());
+    dlg.DestroyWindow();
+}
+
+void tst_VeskDlg::muteSilencesThePageAndShowsInTheTrayTip()
+{
+    RecordingShell shell;
+    CVeskDlg dlg(shell, *m_settings, m_profile);
+    QVERIFY(dlg.Create());
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* tray = dlg.findChild<CSystemTray*>();
+    auto* web = dlg.findChild<CDialogWeb*>();
+    QVERIFY(tray && web && web->Browser());
+    const QWebEnginePage* page = web->Browser()->Page();
+    QVERIFY(!page->isAudioMuted());
+
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_MUTE, CMD_MENU_COMMAND);
+    QVERIFY(m_settings->Muted());
+    QVERIFY(page->isAudioMuted());
+    QCOMPARE(tray->m_nid.szTip, TextGameName + TextTrayMutedSuffix);
+
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_MUTE, CMD_MENU_COMMAND);
+    QVERIFY(!m_settings->Muted());
+    QVERIFY(!page->isAudioMuted());
+    QCOMPARE(tray->m_nid.szTip, TextGameName);
+
+    // Hidden, the page is silent; shown again, it plays as the player chose.
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_HIDE_RESTORE, CMD_MENU_COMMAND);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(page->isAudioMuted());
+    QVERIFY(!m_settings->Muted());
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_HIDE_RESTORE, CMD_MENU_COMMAND);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!page->isAudioMuted());
     dlg.DestroyWindow();
 }
 
