@@ -71,7 +71,7 @@ void tst_E2eFlashSites::StartClient(const QString& pathAndQuery)
     environment << QStringLiteral("VESK_LANDING_PAGE_URL=") + m_demo->Url(pathAndQuery);
     m_client = std::make_unique<Client>(environment);
     m_window = m_client->MainWindow();
-    QVERIFY(m_window != 0);
+    QVERIFY2(m_window != 0, qPrintable(m_client->Log().right(3000)));
 }
 
 bool tst_E2eFlashSites::Reported(const QString& query, int timeoutMs) const
