@@ -115,3 +115,10 @@ const QString TextPageCrashedDetail = QStringLiteral("%1 的页面接连两次�
 const QString TextPageCrashedHint =
     QStringLiteral("可能是内存不足或页面出错，请点击“重试”重新载入。");
 const QString TextRetry = QStringLiteral("重试");
+
+const QString TextMenuScreenshot = QStringLiteral("截图(F8)");
+const QString TextMenuFullScreen = QStringLiteral("全屏(F11)");
+const QString TextScreenshotSaved = QStringLiteral("截图已保存");
+const QString TextScreenshotSavedDetail = QStringLiteral("已保存到 %1\n点击此处打开文件夹。");
+const QString TextScreenshotFailed = QStringLiteral("截图失败");
+const QString TextScreenshotFailedDetail = QStringLiteral("无法写入 %1");

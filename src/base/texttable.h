@@ -68,3 +68,12 @@ extern const QString TextPageCrashed;
 extern const QString TextPageCrashedDetail;
 extern const QString TextPageCrashedHint;
 extern const QString TextRetry;
+
+// The menus' screenshot and full-screen items, and the tray messages after a screenshot: %1
+// is the folder or the file.
+extern const QString TextMenuScreenshot;
+extern const QString TextMenuFullScreen;
+extern const QString TextScreenshotSaved;
+extern const QString TextScreenshotSavedDetail;
+extern const QString TextScreenshotFailed;
+extern const QString TextScreenshotFailedDetail;

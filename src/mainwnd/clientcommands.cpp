@@ -14,6 +14,8 @@ ClientAction ActionForHotkey(std::uintptr_t id)
         return ClientAction::ToggleVisible;
     case HOTKEY_ID_REFRESH:
         return ClientAction::Refresh;
+    case HOTKEY_ID_SCREENSHOT:
+        return ClientAction::Screenshot;
     default:
         return ClientAction::None;
     }
@@ -30,6 +32,10 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::OpenCacheCleaner;
     case ID_CMD_EXIT:
         return ClientAction::Exit;
+    case ID_CMD_SCREENSHOT:
+        return ClientAction::Screenshot;
+    case ID_CMD_FULLSCREEN:
+        return ClientAction::ToggleFullScreen;
     default:
         return ClientAction::None;
     }
@@ -68,10 +74,9 @@ std::optional<QString> LinkGroupAddress(std::intptr_t part)
 
 QList<std::pair<unsigned, QString>> MenuItemTexts()
 {
-    return {{ID_CMD_REFRESH, TextMenuRefresh},
-            {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
-            {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
-            {ID_CMD_EXIT, TextMenuExit}};
+    return {{ID_CMD_REFRESH, TextMenuRefresh},        {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
+            {ID_CMD_CLEAR_CACHE, TextMenuClearCache}, {ID_CMD_EXIT, TextMenuExit},
+            {ID_CMD_SCREENSHOT, TextMenuScreenshot},  {ID_CMD_FULLSCREEN, TextMenuFullScreen}};
 }
 
 } // namespace mainwnd

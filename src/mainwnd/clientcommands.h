@@ -20,6 +20,8 @@ enum class ClientAction {
     Exit,
     Minimise,
     ToggleMaximise,
+    Screenshot,
+    ToggleFullScreen,
 };
 
 // The system-wide keys, by hotkey id.

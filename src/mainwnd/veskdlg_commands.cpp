@@ -179,6 +179,12 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case mainwnd::ClientAction::ToggleMaximise:
         ToggleMaximised();
         break;
+    case mainwnd::ClientAction::Screenshot:
+        TakeScreenshot();
+        break;
+    case mainwnd::ClientAction::ToggleFullScreen:
+        ToggleFullScreen();
+        break;
     }
 }
 

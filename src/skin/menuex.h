@@ -19,6 +19,8 @@ inline constexpr unsigned ID_CMD_REFRESH = 32771;
 inline constexpr unsigned ID_CMD_HIDE_RESTORE = 32772;
 inline constexpr unsigned ID_CMD_EXIT = 32773;
 inline constexpr unsigned ID_CMD_CLEAR_CACHE = 32774;
+inline constexpr unsigned ID_CMD_SCREENSHOT = 32776;
+inline constexpr unsigned ID_CMD_FULLSCREEN = 32777;
 
 class CMenuEx;
 

@@ -46,6 +46,8 @@ public:
                    unsigned id);
     void RemoveFromTray();
     bool SetDefaultItem(unsigned item, bool byPosition);
+    // A short message at the icon, as the desktop shows them; false without an icon.
+    bool ShowMessage(const QString& title, const QString& text, bool warning);
 
     bool HasWindow() const { return m_hiddenWindow != nullptr; }
     void DestroyWindow();
@@ -54,6 +56,11 @@ public:
     bool WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     std::intptr_t OnIconNotify(std::uintptr_t wParam, std::intptr_t lParam);
 
+signals:
+    // The player clicked the last message shown.
+    void messageClicked();
+
+public:
     bool m_bIconAdded = false;
     NOTIFYICONDATA m_nid;
     unsigned m_nDefaultItem = 0;

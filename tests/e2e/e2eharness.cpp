@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -82,11 +85,47 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
     return WaitForMenu(pid, mainWindow);
 }
 
+namespace {
+
+// The settings menu's command ids in their order, 0 for a separator, as its resource lists them.
+QList<unsigned> MenuCommands()
+{
+    QFile resource(QStringLiteral(VESK_SOURCE_DIR "/res/menus/171.json"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    QList<unsigned> commands;
+    const QJsonArray items = QJsonDocument::fromJson(resource.readAll())
+                                 .array()
+                                 .at(0)[QStringLiteral("items")]
+                                 .toArray();
+    for (const QJsonValue& item : items)
+        commands << static_cast<unsigned>(item[QStringLiteral("id")].toInt());
+    return commands;
+}
+
+} // namespace
+
+int MenuHeight()
+{
+    const QList<unsigned> commands = MenuCommands();
+    const qsizetype separators = commands.count(0u);
+    return 2 + int(commands.size() - separators) * 22 + int(separators) * 10;
+}
+
 QPoint MenuItemPoint(const QRect& menu, int position)
 {
-    // A one-pixel border, items 22 pixels high, the separator 10.
-    const int tops[] = {1, 23, 45, 67, 77};
-    return {menu.left() + 40, menu.top() + tops[position] + (position == 3 ? 5 : 11)};
+    // A one-pixel border, items 22 pixels high, separators 10.
+    const QList<unsigned> commands = MenuCommands();
+    int top = menu.top() + 1;
+    for (int before = 0; before < position && before < commands.size(); ++before)
+        top += commands[before] == 0 ? 10 : 22;
+    const bool separator = position < commands.size() && commands[position] == 0;
+    return {menu.left() + 40, top + (separator ? 5 : 11)};
+}
+
+QPoint MenuCommandPoint(const QRect& menu, unsigned command)
+{
+    return MenuItemPoint(menu, int(MenuCommands().indexOf(command)));
 }
 
 WindowId ActiveWindow()

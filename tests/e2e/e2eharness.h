@@ -64,8 +64,12 @@ int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
 QRect WaitForMenu(qint64 pid, WindowId mainWindow);
 // Right-clicks the process's tray icon and waits for its menu.
 QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
+// The settings menu's height on screen.
+int MenuHeight();
 // The middle of the settings menu's item at position (the separator is position 3).
 QPoint MenuItemPoint(const QRect& menu, int position);
+// The middle of the settings menu's item with the command id.
+QPoint MenuCommandPoint(const QRect& menu, unsigned command);
 
 // The window that asks before a game is left (the client's one captioned window besides
 // its main window), once the window manager has made it active; 0 when none comes.

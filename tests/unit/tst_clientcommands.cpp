@@ -54,6 +54,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                         << mainwnd::ClientAction::ToggleVisible;
     QTest::newRow("F5") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH)
                         << mainwnd::ClientAction::Refresh;
+    QTest::newRow("F8") << Source::Hotkey << qint64(HOTKEY_ID_SCREENSHOT)
+                        << mainwnd::ClientAction::Screenshot;
     QTest::newRow("other key") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH + 1)
                                << mainwnd::ClientAction::None;
     QTest::newRow("refresh") << Source::Menu << qint64(ID_CMD_REFRESH)
@@ -63,6 +65,10 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
     QTest::newRow("exit") << Source::Menu << qint64(ID_CMD_EXIT) << mainwnd::ClientAction::Exit;
     QTest::newRow("clean") << Source::Menu << qint64(ID_CMD_CLEAR_CACHE)
                            << mainwnd::ClientAction::OpenCacheCleaner;
+    QTest::newRow("screenshot") << Source::Menu << qint64(ID_CMD_SCREENSHOT)
+                                << mainwnd::ClientAction::Screenshot;
+    QTest::newRow("full screen") << Source::Menu << qint64(ID_CMD_FULLSCREEN)
+                                 << mainwnd::ClientAction::ToggleFullScreen;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)

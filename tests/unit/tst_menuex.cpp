@@ -106,6 +106,9 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_HIDE_RESTORE, QStringLiteral("隐藏/恢复(F9) ")},
         {ID_CMD_CLEAR_CACHE, QStringLiteral("清理缓存")},
         {0, QString()},
+        {ID_CMD_SCREENSHOT, QStringLiteral("截图(F8)")},
+        {ID_CMD_FULLSCREEN, QStringLiteral("全屏(F11)")},
+        {0, QString()},
         {ID_CMD_EXIT, QStringLiteral("退出")}};
     QCOMPARE(subMenu->GetItemCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -305,7 +308,8 @@ void tst_MenuEx::shownMenuIsLaidOutByTheRecords()
     shown->adjustSize();
     for (int i = 0; i < items.size(); ++i) {
         const QRect item = shown->actionGeometry(items.at(i));
-        QCOMPARE(item.height(), i == 3 ? 10 : 22);
+        const bool separator = subMenu->GetItem(i)->nID == 0;
+        QCOMPARE(item.height(), separator ? 10 : 22);
         QCOMPARE(item.width(), widest);
     }
 

@@ -407,7 +407,8 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QTRY_VERIFY(dlg.isMaximized());
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh, TextMenuHideRestore, TextMenuClearCache,
-                                  QString(), TextMenuExit};
+                                  QString(),       TextMenuScreenshot,  TextMenuFullScreen,
+                                  QString(),       TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
