@@ -9,8 +9,11 @@
 
 namespace {
 
-// Where the demo game page's own full-screen switch is, in page coordinates.
+// A point of the demo game page's own full-screen switch (240 x 120 at the page's corner), in
+// page coordinates, and one so near the page's top edge that only a page filling the screen
+// puts it there.
 const QPoint kPageSwitch(100, 60);
+const QPoint kPageSwitchTop(100, 8);
 // Where the game caption puts the hosted page.
 const QPoint kPageOrigin(2, 28);
 
@@ -148,7 +151,7 @@ void tst_E2eFullScreen::pageAsksForFullScreenAndLeavesIt()
     QTRY_VERIFY_WITH_TIMEOUT(ShowsFullScreen(window), 10000);
 
     // The page leaves, and the window with it.
-    QVERIFY(clickSwitchUntil(kPageSwitch, QStringLiteral("off"), 1));
+    QVERIFY(clickSwitchUntil(kPageSwitchTop, QStringLiteral("off"), 1));
     QTRY_VERIFY_WITH_TIMEOUT(!IsFullScreen(window), 10000);
     QTRY_COMPARE(e2e::WindowUnderPointer(QPoint(0, 0)), e2e::RootWindow());
 

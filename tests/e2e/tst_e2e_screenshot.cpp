@@ -122,6 +122,16 @@ void tst_E2eScreenshot::f8SavesTheGamePageAndTheMessageOpensTheFolder()
         10000);
     QVERIFY(e2e::ClickAt(e2e::WindowGeometry(message).center()));
     QTRY_COMPARE_WITH_TIMEOUT(m_fileManager->OpenedFolders(), QStringList{m_gameFolder}, 10000);
+
+    // Hidden, the game is not on screen and nothing is saved. The keys come in order, so once
+    // the window is back, F8 has had its turn.
+    QVERIFY(PressKeys({QStringLiteral("F9")}));
+    QTRY_VERIFY(
+        e2e::VisibleWindows(m_lobby->client->Pid(), QStringLiteral("KivoOrvane")).isEmpty());
+    QVERIFY(PressKeys({QStringLiteral("F8"), QStringLiteral("F9")}));
+    QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid(), QStringLiteral("KivoOrvane")).size(),
+                 1);
+    QCOMPARE(Screenshots().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eScreenshot)
