@@ -74,9 +74,11 @@ std::optional<QString> LinkGroupAddress(std::intptr_t part)
 
 QList<std::pair<unsigned, QString>> MenuItemTexts()
 {
-    return {{ID_CMD_REFRESH, TextMenuRefresh},        {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
-            {ID_CMD_CLEAR_CACHE, TextMenuClearCache}, {ID_CMD_EXIT, TextMenuExit},
-            {ID_CMD_SCREENSHOT, TextMenuScreenshot},  {ID_CMD_FULLSCREEN, TextMenuFullScreen}};
+    return {
+        {ID_CMD_REFRESH, TextMenuRefresh},        {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
+        {ID_CMD_CLEAR_CACHE, TextMenuClearCache}, {ID_CMD_SCREENSHOT, TextMenuScreenshot},
+        {ID_CMD_FULLSCREEN, TextMenuFullScreen},  {ID_CMD_EXIT, TextMenuExit},
+    };
 }
 
 } // namespace mainwnd
