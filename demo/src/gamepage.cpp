@@ -60,6 +60,12 @@ QString ServerName(const GameServer* server, const QString& serverId)
     return serverId.isEmpty() ? "未选择服务器" : serverId;
 }
 
+// The page's own full-screen switch, on request only: it covers the corner of the page.
+QString FullScreenSwitch(const QString& flag)
+{
+    return flag == "button" ? FillTemplate("game_fullscreen.html", {}) : QString();
+}
+
 QString PlayerNote(const QString& player)
 {
     return player.isEmpty() ? "游客" : "玩家：" + Html(player);
@@ -78,6 +84,8 @@ QByteArray GamePage(const QUrlQuery& query, const QString& player)
         {"server_name", Html(serverName)},
         {"player_note", PlayerNote(player)},
         {"logout_script", LogoutScript(prompt)},
+        {"fullscreen_switch",
+         FullScreenSwitch(query.queryItemValue("fullscreen", QUrl::FullyDecoded))},
     };
     return RenderPage("KivoOrvane - " + serverName, Section::Game,
                       FillTemplate("game.html", fields));

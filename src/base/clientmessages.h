@@ -22,6 +22,8 @@ constexpr int CMD_REFRESH = 105;
 // WM_HOTKEY carries one of these as its WPARAM.
 constexpr int HOTKEY_ID_REFRESH = 116;
 constexpr int HOTKEY_ID_HIDE = 120;
+// Grabbed only while a game page is shown.
+constexpr int HOTKEY_ID_SCREENSHOT = 119;
 
 // The mouse messages that the main window's filter hands on to its skin buttons, and those
 // that tray activations stand for.

@@ -118,3 +118,10 @@ const QString TextRetry = QStringLiteral("重试");
 
 const QString TextMenuMute = QStringLiteral("静音");
 const QString TextTrayMutedSuffix = QStringLiteral("（已静音）");
+
+const QString TextMenuScreenshot = QStringLiteral("截图(F8)");
+const QString TextMenuFullScreen = QStringLiteral("全屏(F11)");
+const QString TextScreenshotSaved = QStringLiteral("截图已保存");
+const QString TextScreenshotSavedDetail = QStringLiteral("已保存到 %1\n点击此处打开文件夹。");
+const QString TextScreenshotFailed = QStringLiteral("截图失败");
+const QString TextScreenshotFailedDetail = QStringLiteral("无法写入 %1");

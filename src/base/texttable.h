@@ -73,3 +73,12 @@ extern const QString TextRetry;
 // adds while the game is muted.
 extern const QString TextMenuMute;
 extern const QString TextTrayMutedSuffix;
+
+// The menus' screenshot and full-screen items, and the tray messages after a screenshot: %1
+// is the folder or the file.
+extern const QString TextMenuScreenshot;
+extern const QString TextMenuFullScreen;
+extern const QString TextScreenshotSaved;
+extern const QString TextScreenshotSavedDetail;
+extern const QString TextScreenshotFailed;
+extern const QString TextScreenshotFailedDetail;

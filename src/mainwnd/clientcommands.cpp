@@ -14,6 +14,8 @@ ClientAction ActionForHotkey(std::uintptr_t id)
         return ClientAction::ToggleVisible;
     case HOTKEY_ID_REFRESH:
         return ClientAction::Refresh;
+    case HOTKEY_ID_SCREENSHOT:
+        return ClientAction::Screenshot;
     default:
         return ClientAction::None;
     }
@@ -32,6 +34,10 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::Exit;
     case ID_CMD_MUTE:
         return ClientAction::ToggleMute;
+    case ID_CMD_SCREENSHOT:
+        return ClientAction::Screenshot;
+    case ID_CMD_FULLSCREEN:
+        return ClientAction::ToggleFullScreen;
     default:
         return ClientAction::None;
     }
@@ -74,14 +80,22 @@ QList<std::pair<unsigned, QString>> MenuItemTexts()
             {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
             {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
             {ID_CMD_MUTE, TextMenuMute},
+            {ID_CMD_SCREENSHOT, TextMenuScreenshot},
+            {ID_CMD_FULLSCREEN, TextMenuFullScreen},
             {ID_CMD_EXIT, TextMenuExit}};
 }
 
 unsigned MenuItemFlags(unsigned command, const MenuState& state)
 {
-    if (command == ID_CMD_MUTE && state.muted)
-        return MF_CHECKED;
-    return 0;
+    switch (command) {
+    case ID_CMD_MUTE:
+        return state.muted ? MF_CHECKED : 0;
+    case ID_CMD_SCREENSHOT:
+    case ID_CMD_FULLSCREEN:
+        return state.inGame ? 0 : MF_GRAYED;
+    default:
+        return 0;
+    }
 }
 
 } // namespace mainwnd

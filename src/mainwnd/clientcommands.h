@@ -21,6 +21,8 @@ enum class ClientAction {
     Minimise,
     ToggleMaximise,
     ToggleMute,
+    Screenshot,
+    ToggleFullScreen,
 };
 
 // The system-wide keys, by hotkey id.
@@ -37,8 +39,10 @@ QList<std::pair<unsigned, QString>> MenuItemTexts();
 // What the menus show of the client's state.
 struct MenuState {
     bool muted = false;
+    bool inGame = false;
 };
-// The state flags (checked) an item of the menus gets.
+// The state flags an item of the menus gets: mute ticked while muted, the items for the game
+// page grayed while no game page is shown.
 unsigned MenuItemFlags(unsigned command, const MenuState& state);
 
 } // namespace mainwnd

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QShortcut;
 class QWebEngineProfile;
 
 class CMenuEx;
@@ -121,6 +122,21 @@ private:
     void OpenCacheCleaner();
     void RefreshPage();
 
+    // Screenshots.
+    void SetScreenshotKeyGrabbed(bool grabbed);
+    void TakeScreenshot();
+    void OpenScreenshotFolder();
+
+    // Full screen: the game page alone on the whole screen.
+    void SetUpFullScreen();
+    void SetFullScreenAllowed(bool allowed);
+    void ToggleFullScreen();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void FollowPageFullScreen(bool on);
+    void PlaceFullScreenPage(const QSize& client);
+    void RelayOutFrame();
+
     QIcon m_hIcon;
     CDialogSetting m_dlgCleaner;
     CDialogSelect m_dlgConfirm;
@@ -158,4 +174,10 @@ private:
     QBasicTimer m_sizingTimer;
     // Set while the window follows the mouse itself, where the window manager will not move it.
     std::optional<QPoint> m_moveGrabOffset;
+    // Where the last screenshot went; empty when the last one failed.
+    QString m_screenshotFolder;
+    bool m_bFullScreen = false;
+    // Set when the page asked for the full screen, which it may then also end.
+    bool m_bFullScreenByPage = false;
+    QShortcut* m_pLeaveFullScreenKey = nullptr;
 };

@@ -152,7 +152,7 @@ void CVeskDlg::PrepareMenu(CMenuEx* menu)
 {
     if (!menu)
         return;
-    const mainwnd::MenuState state{m_settings.Muted()};
+    const mainwnd::MenuState state{.muted = m_settings.Muted(), .inGame = m_bInGame};
     for (const auto& [id, text] : mainwnd::MenuItemTexts())
         menu->ModifyItem(id, MF_OWNERDRAW | mainwnd::MenuItemFlags(id, state), id, text);
 }
@@ -182,6 +182,12 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
         break;
     case mainwnd::ClientAction::ToggleMaximise:
         ToggleMaximised();
+        break;
+    case mainwnd::ClientAction::Screenshot:
+        TakeScreenshot();
+        break;
+    case mainwnd::ClientAction::ToggleFullScreen:
+        ToggleFullScreen();
         break;
     }
 }

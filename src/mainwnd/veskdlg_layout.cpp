@@ -34,7 +34,7 @@ void CVeskDlg::LayoutFrame()
 
 bool CVeskDlg::ApplyGameSizeRules()
 {
-    if (isMaximized() || screen() == nullptr)
+    if (isMaximized() || m_bFullScreen || screen() == nullptr)
         return false;
     const std::optional<QRect> moved = mainwnd::GameSizeRule(
         frameGeometry(), screen()->availableGeometry(), QSize(m_nMinWidth, m_nMinHeight));
@@ -47,6 +47,10 @@ bool CVeskDlg::ApplyGameSizeRules()
 
 void CVeskDlg::PlaceGameChildren(const QSize& client)
 {
+    if (m_bFullScreen) {
+        PlaceFullScreenPage(client);
+        return;
+    }
     m_dlgWeb.setGeometry(mainwnd::GameBrowserArea(client));
     m_dlgWeb.show();
     const QPoint menu = mainwnd::MenuButtonPosition(client.width());

@@ -77,6 +77,8 @@ bool CVeskDlg::OnInitDialog()
     connect(&m_dlgWeb, &CDialogWeb::rechargeAddressChanged, this,
             [](const QString& address) { TextRechargeUrl = address; });
     m_dlgWeb.Create(this);
+    SetUpFullScreen();
+    connect(&m_tray, &CSystemTray::messageClicked, this, &CVeskDlg::OpenScreenshotFolder);
 
     m_layered.MakeLayered(this, kKeyColour, 100);
     PlaceLobbyWindow();
@@ -168,6 +170,7 @@ void CVeskDlg::DestroyWindow()
     if (m_hotkeys) {
         m_hotkeys->Unregister(HOTKEY_ID_REFRESH);
         m_hotkeys->Unregister(HOTKEY_ID_HIDE);
+        m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
     }
     m_tray.DestroyWindow();
     m_sizingTimer.stop();

@@ -17,10 +17,14 @@ void CVeskDlg::EnterGameMode()
     // the window manager as a fresh window that keeps its old size.
     m_layered.RemoveLayering(this);
     showMaximized();
+    SetScreenshotKeyGrabbed(true);
+    SetFullScreenAllowed(true);
 }
 
 void CVeskDlg::LeaveGameMode()
 {
+    SetFullScreenAllowed(false);
+    SetScreenshotKeyGrabbed(false);
     if (isMaximized())
         showNormal();
     m_bInGame = false;

@@ -7,6 +7,9 @@ namespace platform {
 // The user's desktop folder as the desktop names it; empty when it cannot be determined.
 QString DesktopFolder();
 
+// The user's pictures folder as the desktop names it; empty when it cannot be determined.
+QString PicturesFolder();
+
 // Where the client keeps files the desktop needs from it (the launcher icon).
 QString ClientDataFolder();
 

@@ -18,6 +18,12 @@ void SystemShell::OpenUrl(const QString& address)
         QDesktopServices::openUrl(url);
 }
 
+void SystemShell::OpenFolder(const QString& path)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        qCWarning(lcPlatform) << "The desktop cannot show the folder" << path;
+}
+
 void SystemShell::StartNewInstance()
 {
     // This process still holds the profile while it ends; the new one waits for it.

@@ -13,12 +13,15 @@ public:
     virtual void StartNewInstance() = 0;
     // Hands a web address to the user's default browser; only http and https are opened.
     virtual void OpenUrl(const QString& address) = 0;
+    // Shows a folder of the user's in the desktop's file manager.
+    virtual void OpenFolder(const QString& path) = 0;
 };
 
 class SystemShell : public Shell {
 public:
     void StartNewInstance() override;
     void OpenUrl(const QString& address) override;
+    void OpenFolder(const QString& path) override;
 };
 
 } // namespace platform

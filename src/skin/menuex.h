@@ -20,6 +20,8 @@ inline constexpr unsigned ID_CMD_HIDE_RESTORE = 32772;
 inline constexpr unsigned ID_CMD_EXIT = 32773;
 inline constexpr unsigned ID_CMD_CLEAR_CACHE = 32774;
 inline constexpr unsigned ID_CMD_MUTE = 32775;
+inline constexpr unsigned ID_CMD_SCREENSHOT = 32776;
+inline constexpr unsigned ID_CMD_FULLSCREEN = 32777;
 
 class CMenuEx;
 

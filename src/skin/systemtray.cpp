@@ -90,6 +90,7 @@ bool CSystemTray::AddToTray(QObject* parent, unsigned callbackMessage, const QSt
     m_icon = std::make_unique<QSystemTrayIcon>(m_nid.hIcon);
     m_icon->setToolTip(m_nid.szTip);
     connect(m_icon.get(), &QSystemTrayIcon::activated, this, &CSystemTray::OnActivated);
+    connect(m_icon.get(), &QSystemTrayIcon::messageClicked, this, &CSystemTray::messageClicked);
     m_icon->show();
     return true;
 }
@@ -121,6 +122,17 @@ bool CSystemTray::SetDefaultItem(unsigned item, bool byPosition)
     if (!subMenu)
         return false;
     skin::menuhandle::SetMenuDefaultItem(subMenu, item, byPosition);
+    return true;
+}
+
+bool CSystemTray::ShowMessage(const QString& title, const QString& text, bool warning)
+{
+    if (!m_icon) {
+        qCInfo(lcSkin) << "No tray icon to show the message:" << title << text;
+        return false;
+    }
+    m_icon->showMessage(title, text,
+                        warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);
     return true;
 }
 

@@ -47,6 +47,8 @@ public:
     void RemoveFromTray();
     bool SetDefaultItem(unsigned item, bool byPosition);
     void SetTooltipText(const QString& tip);
+    // A short message at the icon, as the desktop shows them; false without an icon.
+    bool ShowMessage(const QString& title, const QString& text, bool warning);
 
     bool HasWindow() const { return m_hiddenWindow != nullptr; }
     void DestroyWindow();
@@ -55,6 +57,11 @@ public:
     bool WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     std::intptr_t OnIconNotify(std::uintptr_t wParam, std::intptr_t lParam);
 
+signals:
+    // The player clicked the last message shown.
+    void messageClicked();
+
+public:
     bool m_bIconAdded = false;
     NOTIFYICONDATA m_nid;
     unsigned m_nDefaultItem = 0;

@@ -27,6 +27,7 @@ bool CDialogWeb::OnInitDialog()
     m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile, *m_pShell);
     m_backgroundPlay = std::make_unique<BackgroundPlay>(m_browser->View());
     m_recovery = std::make_unique<PageRecovery>(m_browser->Page());
+    m_fullScreen = std::make_unique<PageFullScreen>(m_browser->Page());
     m_bStarting = true;
     setWindowTitle(TextAppTitle);
     connect(m_browser.get(), &CWebBrowser2::BeforeNavigate2, this, &CDialogWeb::OnBeforeNavigate2);
@@ -59,6 +60,7 @@ void CDialogWeb::DestroyWindow()
     if (!m_browser)
         return;
     m_recovery.reset();
+    m_fullScreen.reset();
     m_browser->Stop();
     m_uiController.SetBrowser(nullptr);
     m_hookTimer.stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webhost/backgroundplay.h"
+#include "webhost/pagefullscreen.h"
 #include "webhost/pagerecovery.h"
 #include "webhost/pagescript.h"
 #include "webhost/plugininputhook.h"
@@ -52,6 +53,8 @@ public:
                         std::function<void(const webhost::PageScriptResult&)> done);
 
     CWebBrowser2* Browser() const { return m_browser.get(); }
+    // The page's own full screen; null before Create.
+    PageFullScreen* FullScreen() const { return m_fullScreen.get(); }
 
     // The main window: every report goes there. Set before Create.
     QPointer<QWidget> m_pOwner;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<CWebBrowser2> m_browser;
     std::unique_ptr<BackgroundPlay> m_backgroundPlay;
     std::unique_ptr<PageRecovery> m_recovery;
+    std::unique_ptr<PageFullScreen> m_fullScreen;
     PluginInputHook m_inputHook;
     QBasicTimer m_hookTimer;
     bool m_bStarting = true;

@@ -21,9 +21,22 @@ public:
     QStringList OpenedAddresses() const;
 
 private:
-    bool Install();
-
     QString m_script;
+    QString m_record;
+    bool m_installed = false;
+};
+
+// The desktop's file manager for a test's clients, made the default for folders in the test's
+// XDG folders the same way: it writes down every folder it is asked to show.
+class RecordingFileManager {
+public:
+    explicit RecordingFileManager(const QString& folder);
+
+    bool IsInstalled() const { return m_installed; }
+    // The folders it was asked to show so far, oldest first, as paths or file addresses.
+    QStringList OpenedFolders() const;
+
+private:
     QString m_record;
     bool m_installed = false;
 };

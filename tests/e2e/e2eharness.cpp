@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -84,39 +87,39 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
 
 namespace {
 
-// The menus' rows from the top; an empty row is a separator.
-const QList<std::optional<MenuItem>> kMenuRows = {
-    MenuItem::Refresh, MenuItem::HideRestore, MenuItem::ClearCache, std::nullopt,
-    MenuItem::Mute,    std::nullopt,          MenuItem::Exit};
-// A one-pixel border, items 22 pixels high, separators 10.
-constexpr int kMenuBorder = 1;
-constexpr int kMenuItemHeight = 22;
-constexpr int kMenuSeparatorHeight = 10;
-
-int MenuRowHeight(const std::optional<MenuItem>& row)
+// The settings menu's command ids in their order, 0 for a separator, as its resource lists them.
+QList<unsigned> MenuCommands()
 {
-    return row ? kMenuItemHeight : kMenuSeparatorHeight;
+    QFile resource(QStringLiteral(VESK_SOURCE_DIR "/res/menus/171.json"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    QList<unsigned> commands;
+    const QJsonArray items = QJsonDocument::fromJson(resource.readAll())
+                                 .array()
+                                 .at(0)[QStringLiteral("items")]
+                                 .toArray();
+    for (const QJsonValue& item : items)
+        commands << static_cast<unsigned>(item[QStringLiteral("id")].toInt());
+    return commands;
 }
 
 } // namespace
 
-QPoint MenuItemPoint(const QRect& menu, MenuItem item)
-{
-    int top = kMenuBorder;
-    for (const auto& row : kMenuRows) {
-        if (row == item)
-            break;
-        top += MenuRowHeight(row);
-    }
-    return {menu.left() + 40, menu.top() + top + kMenuItemHeight / 2};
-}
-
 int MenuHeight()
 {
-    int height = 2 * kMenuBorder;
-    for (const auto& row : kMenuRows)
-        height += MenuRowHeight(row);
-    return height;
+    const QList<unsigned> commands = MenuCommands();
+    const qsizetype separators = commands.count(0u);
+    return 2 + int(commands.size() - separators) * 22 + int(separators) * 10;
+}
+
+QPoint MenuCommandPoint(const QRect& menu, unsigned command)
+{
+    // A one-pixel border, items 22 pixels high, separators 10.
+    const QList<unsigned> commands = MenuCommands();
+    int top = menu.top() + 1;
+    for (qsizetype before = 0; before < commands.indexOf(command); ++before)
+        top += commands[before] == 0 ? 10 : 22;
+    return {menu.left() + 40, top + 11};
 }
 
 QString PlayerSettingsFile()

@@ -64,12 +64,10 @@ int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
 QRect WaitForMenu(qint64 pid, WindowId mainWindow);
 // Right-clicks the process's tray icon and waits for its menu.
 QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
-// The items of the settings and tray menus.
-enum class MenuItem { Refresh, HideRestore, ClearCache, Mute, Exit };
-// The middle of that item in the open menu.
-QPoint MenuItemPoint(const QRect& menu, MenuItem item);
-// The menu's height on screen: its items, separators and border.
+// The settings menu's height on screen.
 int MenuHeight();
+// The middle of the settings menu's item with the command id.
+QPoint MenuCommandPoint(const QRect& menu, unsigned command);
 
 // The player's settings file of the clients this test starts (in the test's config folder).
 QString PlayerSettingsFile();

@@ -19,7 +19,8 @@ struct LobbySession {
     QPoint origin;
 
     // Starts the client with the platform's addresses and extraEnvironment and the player's
-    // default settings, and waits until the landing page is on screen. Empty when it is; otherwise what went wrong.
+    // default settings, and waits until the landing page is on screen. Empty when it is; otherwise
+    // what went wrong.
     QString Start(const QStringList& extraEnvironment = {});
 };
 

@@ -9,7 +9,9 @@ class RecordingShell : public platform::Shell {
 public:
     void StartNewInstance() override { ++newInstances; }
     void OpenUrl(const QString& address) override { openedUrls << address; }
+    void OpenFolder(const QString& path) override { openedFolders << path; }
 
     int newInstances = 0;
     QStringList openedUrls;
+    QStringList openedFolders;
 };

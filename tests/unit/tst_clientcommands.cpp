@@ -16,7 +16,7 @@ private slots:
     void keysMenusAndButtonsMapToActions_data();
     void keysMenusAndButtonsMapToActions();
     void linksOpenTheirAddresses();
-    void onlyTheMuteItemIsTickedAndOnlyWhenMuted();
+    void menuItemsAreTickedAndGrayedByState();
 };
 
 namespace {
@@ -55,6 +55,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                         << mainwnd::ClientAction::ToggleVisible;
     QTest::newRow("F5") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH)
                         << mainwnd::ClientAction::Refresh;
+    QTest::newRow("F8") << Source::Hotkey << qint64(HOTKEY_ID_SCREENSHOT)
+                        << mainwnd::ClientAction::Screenshot;
     QTest::newRow("other key") << Source::Hotkey << qint64(HOTKEY_ID_REFRESH + 1)
                                << mainwnd::ClientAction::None;
     QTest::newRow("refresh") << Source::Menu << qint64(ID_CMD_REFRESH)
@@ -66,6 +68,10 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                            << mainwnd::ClientAction::OpenCacheCleaner;
     QTest::newRow("mute") << Source::Menu << qint64(ID_CMD_MUTE)
                           << mainwnd::ClientAction::ToggleMute;
+    QTest::newRow("screenshot") << Source::Menu << qint64(ID_CMD_SCREENSHOT)
+                                << mainwnd::ClientAction::Screenshot;
+    QTest::newRow("full screen") << Source::Menu << qint64(ID_CMD_FULLSCREEN)
+                                 << mainwnd::ClientAction::ToggleFullScreen;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)
@@ -96,11 +102,17 @@ void tst_ClientCommands::linksOpenTheirAddresses()
     QCOMPARE(mainwnd::LinkGroupAddress(-1), std::nullopt);
 }
 
-void tst_ClientCommands::onlyTheMuteItemIsTickedAndOnlyWhenMuted()
+void tst_ClientCommands::menuItemsAreTickedAndGrayedByState()
 {
+    const QList<unsigned> gamePageItems = {ID_CMD_SCREENSHOT, ID_CMD_FULLSCREEN};
     for (const auto& [id, text] : mainwnd::MenuItemTexts()) {
-        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = false}), 0u);
-        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = true}), id == ID_CMD_MUTE ? MF_CHECKED : 0u);
+        const unsigned grayedInLobby = gamePageItems.contains(id) ? MF_GRAYED : 0u;
+        const unsigned tickedWhenMuted = id == ID_CMD_MUTE ? MF_CHECKED : 0u;
+        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = false, .inGame = true}), 0u);
+        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = true, .inGame = true}), tickedWhenMuted);
+        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = false, .inGame = false}), grayedInLobby);
+        QCOMPARE(mainwnd::MenuItemFlags(id, {.muted = true, .inGame = false}),
+                 tickedWhenMuted | grayedInLobby);
     }
 }
 

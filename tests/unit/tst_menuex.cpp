@@ -108,6 +108,8 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_CLEAR_CACHE, QStringLiteral("清理缓存")},
         {0, QString()},
         {ID_CMD_MUTE, QStringLiteral("静音")},
+        {ID_CMD_SCREENSHOT, QStringLiteral("截图(F8)")},
+        {ID_CMD_FULLSCREEN, QStringLiteral("全屏(F11)")},
         {0, QString()},
         {ID_CMD_EXIT, QStringLiteral("退出")}};
     QCOMPARE(subMenu->GetItemCount(), expected.size());

@@ -109,7 +109,7 @@ void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice_data()
     QTest::addColumn<unsigned>("command");
     QTest::newRow("dismissed") << -1 << 0u;
     QTest::newRow("hide/restore") << 1 << ID_CMD_HIDE_RESTORE;
-    QTest::newRow("exit") << 4 << ID_CMD_EXIT;
+    QTest::newRow("exit") << 8 << ID_CMD_EXIT;
 }
 
 void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
@@ -132,8 +132,8 @@ void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
     QCOMPARE(m_tray->OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
 
     QVERIFY(shown);
-    QCOMPARE(texts.size(), 5);
-    QCOMPARE(texts.at(4), QStringLiteral("退出"));
+    QCOMPARE(texts.size(), 9);
+    QCOMPARE(texts.at(8), QStringLiteral("退出"));
     QCOMPARE(texts.indexOf(defaultText), 1);
     // The menu was handed over before it showed, then the choice, then an empty message.
     const Messages messages = m_target->Take();

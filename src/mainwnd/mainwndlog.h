@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The main window's messages: a screenshot not written, a command that does not apply in the
+// current mode.
+Q_DECLARE_LOGGING_CATEGORY(lcMainWnd)
