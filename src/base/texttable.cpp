@@ -115,3 +115,7 @@ const QString TextPageCrashedDetail = QStringLiteral("%1 的页面接连两次�
 const QString TextPageCrashedHint =
     QStringLiteral("可能是内存不足或页面出错，请点击“重试”重新载入。");
 const QString TextRetry = QStringLiteral("重试");
+
+const QString TextMenuZoomIn = QStringLiteral("放大(Ctrl++)");
+const QString TextMenuZoomOut = QStringLiteral("缩小(Ctrl+-)");
+const QString TextMenuZoomReset = QStringLiteral("实际大小(Ctrl+0)");

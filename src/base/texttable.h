@@ -68,3 +68,8 @@ extern const QString TextPageCrashed;
 extern const QString TextPageCrashedDetail;
 extern const QString TextPageCrashedHint;
 extern const QString TextRetry;
+
+// The menus' zoom items for the game page.
+extern const QString TextMenuZoomIn;
+extern const QString TextMenuZoomOut;
+extern const QString TextMenuZoomReset;

@@ -30,6 +30,12 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::OpenCacheCleaner;
     case ID_CMD_EXIT:
         return ClientAction::Exit;
+    case ID_CMD_ZOOM_IN:
+        return ClientAction::ZoomIn;
+    case ID_CMD_ZOOM_OUT:
+        return ClientAction::ZoomOut;
+    case ID_CMD_ZOOM_RESET:
+        return ClientAction::ZoomReset;
     default:
         return ClientAction::None;
     }
@@ -71,6 +77,9 @@ QList<std::pair<unsigned, QString>> MenuItemTexts()
     return {{ID_CMD_REFRESH, TextMenuRefresh},
             {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
             {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
+            {ID_CMD_ZOOM_IN, TextMenuZoomIn},
+            {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
+            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},
             {ID_CMD_EXIT, TextMenuExit}};
 }
 

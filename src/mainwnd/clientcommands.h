@@ -20,6 +20,9 @@ enum class ClientAction {
     Exit,
     Minimise,
     ToggleMaximise,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
 };
 
 // The system-wide keys, by hotkey id.

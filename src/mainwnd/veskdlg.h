@@ -4,6 +4,7 @@
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitflow.h"
+#include "mainwnd/zoominput.h"
 #include "platform/layeredwindow.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
@@ -71,6 +72,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool OnInitDialog();
@@ -116,6 +119,14 @@ private:
     void OpenCacheCleaner();
     void RefreshPage();
 
+    // The game page's zoom.
+    void ZoomPage(mainwnd::ClientAction action);
+    int GameZoomPercent() const;
+
+    // The remembered game window.
+    void RestoreGameWindow();
+    void RememberGameWindow();
+
     QIcon m_hIcon;
     CDialogSetting m_dlgCleaner;
     CDialogSelect m_dlgConfirm;
@@ -153,4 +164,10 @@ private:
     QBasicTimer m_sizingTimer;
     // Set while the window follows the mouse itself, where the window manager will not move it.
     std::optional<QPoint> m_moveGrabOffset;
+    ZoomInput m_zoomInput{this};
+    // Set while the window turns from one mode into the other: what it passes through then is
+    // not the player's window.
+    bool m_bSwitchingMode = false;
+    // The game window's last normal geometry, which a maximised window returns to.
+    QRect m_rcGameNormal;
 };

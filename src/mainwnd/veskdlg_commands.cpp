@@ -179,6 +179,11 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case mainwnd::ClientAction::ToggleMaximise:
         ToggleMaximised();
         break;
+    case mainwnd::ClientAction::ZoomIn:
+    case mainwnd::ClientAction::ZoomOut:
+    case mainwnd::ClientAction::ZoomReset:
+        ZoomPage(action);
+        break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/addresssettings.h"
 #include "mainwnd/startuprules.h"
+#include "mainwnd/zoomrules.h"
 #include "skin/skinids.h"
 
 #include <QGuiApplication>
@@ -11,16 +12,18 @@ void CVeskDlg::EnterGameMode()
 {
     if (m_bInGame)
         return;
+    m_bSwitchingMode = true;
     m_bInGame = true;
     m_bResizable = true;
-    // Maximised while it stays mapped: a window unmapped and mapped again at once may reach
-    // the window manager as a fresh window that keeps its old size.
     m_layered.RemoveLayering(this);
-    showMaximized();
+    RestoreGameWindow();
+    m_dlgWeb.SetZoomPercent(GameZoomPercent());
+    m_bSwitchingMode = false;
 }
 
 void CVeskDlg::LeaveGameMode()
 {
+    m_bSwitchingMode = true;
     if (isMaximized())
         showNormal();
     m_bInGame = false;
@@ -28,8 +31,10 @@ void CVeskDlg::LeaveGameMode()
     hide();
     m_layered.MakeLayered(this, kKeyColour, 100);
     PlaceLobbyWindow();
+    m_dlgWeb.SetZoomPercent(mainwnd::kActualSizePercent);
     m_dlgWeb.NavigateTo(base::LandingPageUrl());
     show();
+    m_bSwitchingMode = false;
 }
 
 void CVeskDlg::PlaceLobbyWindow()

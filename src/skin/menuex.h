@@ -19,6 +19,9 @@ inline constexpr unsigned ID_CMD_REFRESH = 32771;
 inline constexpr unsigned ID_CMD_HIDE_RESTORE = 32772;
 inline constexpr unsigned ID_CMD_EXIT = 32773;
 inline constexpr unsigned ID_CMD_CLEAR_CACHE = 32774;
+inline constexpr unsigned ID_CMD_ZOOM_IN = 32778;
+inline constexpr unsigned ID_CMD_ZOOM_OUT = 32779;
+inline constexpr unsigned ID_CMD_ZOOM_RESET = 32780;
 
 class CMenuEx;
 

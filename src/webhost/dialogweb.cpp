@@ -7,6 +7,7 @@
 #include "webhost/hostpage.h"
 #include "webhost/navigationrules.h"
 #include "webhost/webbrowser2.h"
+#include "webhost/webhostlog.h"
 
 #include <QTimerEvent>
 #include <QWebEngineView>
@@ -77,6 +78,14 @@ void CDialogWeb::NavigateTo(const QString& url)
 {
     if (m_browser)
         m_browser->Navigate(url);
+}
+
+void CDialogWeb::SetZoomPercent(int percent)
+{
+    if (!m_browser)
+        return;
+    qCDebug(lcWebHost) << "page zoom" << percent << "%";
+    m_browser->View()->setZoomFactor(percent / 100.0);
 }
 
 void CDialogWeb::Reload()

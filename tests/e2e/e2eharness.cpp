@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -82,11 +85,48 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
     return WaitForMenu(pid, mainWindow);
 }
 
-QPoint MenuItemPoint(const QRect& menu, int position)
+namespace {
+
+// The settings menu's entries as its resource lists them: a command, or 0 for a separator.
+QList<unsigned> MenuEntries()
 {
-    // A one-pixel border, items 22 pixels high, the separator 10.
-    const int tops[] = {1, 23, 45, 67, 77};
-    return {menu.left() + 40, menu.top() + tops[position] + (position == 3 ? 5 : 11)};
+    QFile resource(QStringLiteral(VESK_SOURCE_DIR "/res/menus/171.json"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    QList<unsigned> entries;
+    const QJsonArray items = QJsonDocument::fromJson(resource.readAll())
+                                 .array()
+                                 .at(0)[QStringLiteral("items")]
+                                 .toArray();
+    for (const QJsonValue& item : items)
+        entries.append(static_cast<unsigned>(item[QStringLiteral("id")].toInt()));
+    return entries;
+}
+
+int EntryHeight(unsigned command)
+{
+    return command == 0 ? 10 : 22;
+}
+
+} // namespace
+
+QPoint MenuItemPoint(const QRect& menu, unsigned command)
+{
+    int top = 1;
+    for (const unsigned entry : MenuEntries()) {
+        if (entry == command)
+            return {menu.left() + 40, menu.top() + top + EntryHeight(entry) / 2};
+        top += EntryHeight(entry);
+    }
+    return {};
+}
+
+int MenuHeight()
+{
+    int height = 2;
+    for (const unsigned entry : MenuEntries())
+        height += EntryHeight(entry);
+    return height;
 }
 
 WindowId ActiveWindow()
@@ -129,8 +169,7 @@ bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
     return true;
 }
 
-bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
-                 const QString& server)
+bool ChooseServer(const DemoPlatform& demo, const QPoint& lobbyOrigin, const QString& server)
 {
     // The server cards of the demo landing page's first row, inside the browser area.
     const QHash<QString, QPoint> cards = {{QStringLiteral("S12"), QPoint(279, 105)},
@@ -138,9 +177,20 @@ bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyO
                                           {QStringLiteral("S7"), QPoint(519, 105)}};
     const QString request = QStringLiteral("GET /game.php?serverid=%1&uid=5").arg(server);
     const QPoint card = lobbyOrigin + kLobbyBrowserArea.topLeft() + cards.value(server);
-    if (!ClickUntilRequested(demo, card, request))
+    return ClickUntilRequested(demo, card, request);
+}
+
+bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
+                 const QString& server)
+{
+    if (!ChooseServer(demo, lobbyOrigin, server))
         return false;
     return QTest::qWaitFor([&] { return WindowGeometry(window).size() == ScreenSize(); }, 20000);
+}
+
+QString PlayerSettingsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/vesk/settings.conf");
 }
 
 WindowId RootWindow()

@@ -1,4 +1,5 @@
 #include "lobbysession.h"
+#include "skin/menuex.h"
 
 #include <QDir>
 #include <QTest>
@@ -64,9 +65,9 @@ void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
                             .arg(menu.y())
                             .arg(menu.width())
                             .arg(menu.height())));
-    QCOMPARE(menu.height(), 2 + 4 * 22 + 10);
+    QCOMPARE(menu.height(), e2e::MenuHeight());
 
-    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 4)));
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_EXIT)));
     // Exit in the lobby ends the client at once, with no fresh one.
     QTRY_VERIFY_WITH_TIMEOUT(m_lobby->client->Process().state() == QProcess::NotRunning, 20000);
     QVERIFY(m_lobby->client->Processes().isEmpty());
@@ -102,7 +103,7 @@ void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
             menu = e2e::WaitForMenu(m_lobby->client->Pid(), m_lobby->window);
             QVERIFY(menu.isValid());
         }
-        QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, 0)));
+        QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_REFRESH)));
         (void)QTest::qWaitFor([&] { return m_lobby->demo.CountRequests(game) > before; }, 3000);
     }
     QCOMPARE(m_lobby->demo.CountRequests(game), before + 1);

@@ -63,6 +63,12 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
     QTest::newRow("exit") << Source::Menu << qint64(ID_CMD_EXIT) << mainwnd::ClientAction::Exit;
     QTest::newRow("clean") << Source::Menu << qint64(ID_CMD_CLEAR_CACHE)
                            << mainwnd::ClientAction::OpenCacheCleaner;
+    QTest::newRow("zoom in") << Source::Menu << qint64(ID_CMD_ZOOM_IN)
+                             << mainwnd::ClientAction::ZoomIn;
+    QTest::newRow("zoom out") << Source::Menu << qint64(ID_CMD_ZOOM_OUT)
+                              << mainwnd::ClientAction::ZoomOut;
+    QTest::newRow("actual size") << Source::Menu << qint64(ID_CMD_ZOOM_RESET)
+                                 << mainwnd::ClientAction::ZoomReset;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)

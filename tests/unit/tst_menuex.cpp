@@ -106,6 +106,10 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_HIDE_RESTORE, QStringLiteral("隐藏/恢复(F9) ")},
         {ID_CMD_CLEAR_CACHE, QStringLiteral("清理缓存")},
         {0, QString()},
+        {ID_CMD_ZOOM_IN, QStringLiteral("放大(Ctrl++)")},
+        {ID_CMD_ZOOM_OUT, QStringLiteral("缩小(Ctrl+-)")},
+        {ID_CMD_ZOOM_RESET, QStringLiteral("实际大小(Ctrl+0)")},
+        {0, QString()},
         {ID_CMD_EXIT, QStringLiteral("退出")}};
     QCOMPARE(subMenu->GetItemCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -305,7 +309,7 @@ void tst_MenuEx::shownMenuIsLaidOutByTheRecords()
     shown->adjustSize();
     for (int i = 0; i < items.size(); ++i) {
         const QRect item = shown->actionGeometry(items.at(i));
-        QCOMPARE(item.height(), i == 3 ? 10 : 22);
+        QCOMPARE(item.height(), subMenu->GetItem(i)->nID == 0 ? 10 : 22);
         QCOMPARE(item.width(), widest);
     }
 

@@ -1,0 +1,3 @@
+#include "mainwnd/mainwndlog.h"
+
+Q_LOGGING_CATEGORY(lcMainWnd, "vesk.mainwnd")

@@ -1,0 +1,74 @@
+#include "mainwnd/veskdlg.h"
+
+#include "mainwnd/mainwndlog.h"
+#include "mainwnd/windowplacement.h"
+#include "platform/playersettings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QList<QRect> ScreenWorkAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+bool SameWindow(const std::optional<platform::SavedWindow>& saved,
+                const platform::SavedWindow& window)
+{
+    return saved && saved->normalGeometry == window.normalGeometry &&
+           saved->maximised == window.maximised;
+}
+
+} // namespace
+
+void CVeskDlg::RestoreGameWindow()
+{
+    // Placed and maximised while it stays mapped: a window unmapped and mapped again at once
+    // may reach the window manager as a fresh window that keeps its old size.
+    const std::optional<platform::SavedWindow> saved = m_settings.GameWindow();
+    if (!saved) {
+        showMaximized();
+        return;
+    }
+    m_rcGameNormal = mainwnd::PlaceSavedWindow(
+        saved->normalGeometry, ScreenWorkAreas(),
+        QGuiApplication::primaryScreen()->availableGeometry(), QSize(m_nMinWidth, m_nMinHeight));
+    qCDebug(lcMainWnd) << "game window back at" << m_rcGameNormal
+                       << (saved->maximised ? "maximised" : "");
+    setGeometry(m_rcGameNormal);
+    if (saved->maximised)
+        showMaximized();
+}
+
+void CVeskDlg::RememberGameWindow()
+{
+    if (!mainwnd::RemembersGameWindow(m_bInGame, m_bSwitchingMode, isVisible(), windowState()))
+        return;
+    const bool maximised = isMaximized();
+    if (!maximised)
+        m_rcGameNormal = geometry();
+    // Maximised straight from the lobby, it returns to where Qt says.
+    const platform::SavedWindow window{m_rcGameNormal.isValid() ? m_rcGameNormal : normalGeometry(),
+                                       maximised};
+    if (SameWindow(m_settings.GameWindow(), window))
+        return;
+    m_settings.SetGameWindow(window);
+}
+
+void CVeskDlg::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    RememberGameWindow();
+}
+
+void CVeskDlg::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        RememberGameWindow();
+}
