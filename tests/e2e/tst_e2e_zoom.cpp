@@ -95,9 +95,11 @@ void tst_E2eZoom::lobbyKeepsItsActualSize()
     QVERIFY(PressKey(QStringLiteral("ctrl+minus")));
 
     // Entering a game takes longer than the page's next report would: by then the lobby
-    // had shown any zoom, and the game page starts from the untouched game zoom.
-    QVERIFY(
-        e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, QStringLiteral("S12")));
+    // had shown any zoom (a zoomed landing page moves the server card from under the click),
+    // and the game page starts from the untouched game zoom.
+    QVERIFY2(
+        e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, QStringLiteral("S12")),
+        qPrintable(m_lobby->demo.Requests().filter(kZoomReport).join(u' ')));
     QTRY_COMPARE_WITH_TIMEOUT(LastZoom(m_lobby->demo, kGamePage), 100, 20000);
     QCOMPARE(ReportedZooms(m_lobby->demo, kLandingPage), QList<int>{100});
 }
