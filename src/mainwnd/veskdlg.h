@@ -14,6 +14,7 @@
 #include <QBasicTimer>
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -125,6 +126,7 @@ private:
 
     // The remembered game window.
     void RestoreGameWindow();
+    void GameWindowChanged();
     void RememberGameWindow();
 
     QIcon m_hIcon;
@@ -165,9 +167,8 @@ private:
     // Set while the window follows the mouse itself, where the window manager will not move it.
     std::optional<QPoint> m_moveGrabOffset;
     ZoomInput m_zoomInput{this};
-    // Set while the window turns from one mode into the other: what it passes through then is
-    // not the player's window.
-    bool m_bSwitchingMode = false;
+    // Runs from the game window's last change until it has settled.
+    QTimer m_windowSettleTimer;
     // The game window's last normal geometry, which a maximised window returns to.
     QRect m_rcGameNormal;
 };

@@ -9,7 +9,7 @@ void CVeskDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutFrame();
-    RememberGameWindow();
+    GameWindowChanged();
 }
 
 void CVeskDlg::LayoutFrame()

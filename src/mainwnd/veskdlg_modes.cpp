@@ -12,18 +12,15 @@ void CVeskDlg::EnterGameMode()
 {
     if (m_bInGame)
         return;
-    m_bSwitchingMode = true;
     m_bInGame = true;
     m_bResizable = true;
     m_layered.RemoveLayering(this);
     RestoreGameWindow();
     m_dlgWeb.SetZoomPercent(GameZoomPercent());
-    m_bSwitchingMode = false;
 }
 
 void CVeskDlg::LeaveGameMode()
 {
-    m_bSwitchingMode = true;
     if (isMaximized())
         showNormal();
     m_bInGame = false;
@@ -34,7 +31,6 @@ void CVeskDlg::LeaveGameMode()
     m_dlgWeb.SetZoomPercent(mainwnd::kActualSizePercent);
     m_dlgWeb.NavigateTo(base::LandingPageUrl());
     show();
-    m_bSwitchingMode = false;
 }
 
 void CVeskDlg::PlaceLobbyWindow()

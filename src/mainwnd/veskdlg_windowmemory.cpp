@@ -9,6 +9,11 @@
 
 namespace {
 
+// What the window manager reports while it carries out a change (a state it has not caught
+// up with yet, the steps of a drag) is not the player's window: it is written once it has
+// stood this long.
+constexpr int kWindowSettleMs = 250;
+
 QList<QRect> ScreenWorkAreas()
 {
     QList<QRect> areas;
@@ -45,9 +50,15 @@ void CVeskDlg::RestoreGameWindow()
         showMaximized();
 }
 
+void CVeskDlg::GameWindowChanged()
+{
+    if (m_bInGame)
+        m_windowSettleTimer.start(kWindowSettleMs);
+}
+
 void CVeskDlg::RememberGameWindow()
 {
-    if (!mainwnd::RemembersGameWindow(m_bInGame, m_bSwitchingMode, isVisible(), windowState()))
+    if (!mainwnd::RemembersGameWindow(m_bInGame, isVisible(), windowState()))
         return;
     const bool maximised = isMaximized();
     if (!maximised)
@@ -63,12 +74,12 @@ void CVeskDlg::RememberGameWindow()
 void CVeskDlg::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    RememberGameWindow();
+    GameWindowChanged();
 }
 
 void CVeskDlg::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        RememberGameWindow();
+        GameWindowChanged();
 }

@@ -55,10 +55,9 @@ QRect PlaceSavedWindow(const QRect& saved, const QList<QRect>& workAreas,
     return centred;
 }
 
-bool RemembersGameWindow(bool inGame, bool switchingMode, bool visible, Qt::WindowStates states)
+bool RemembersGameWindow(bool inGame, bool visible, Qt::WindowStates states)
 {
-    return inGame && !switchingMode && visible &&
-           !(states & (Qt::WindowMinimized | Qt::WindowFullScreen));
+    return inGame && visible && !(states & (Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
 } // namespace mainwnd

@@ -18,7 +18,7 @@ QRect PlaceSavedWindow(const QRect& saved, const QList<QRect>& workAreas,
                        const QRect& primaryWorkArea, const QSize& minimum);
 
 // Whether the window as it is now is the player's game window to remember: in game mode,
-// shown, normal or maximised, and not in the middle of a switch between the modes.
-bool RemembersGameWindow(bool inGame, bool switchingMode, bool visible, Qt::WindowStates states);
+// shown, normal or maximised (not minimised, not full screen).
+bool RemembersGameWindow(bool inGame, bool visible, Qt::WindowStates states);
 
 } // namespace mainwnd

@@ -64,36 +64,31 @@ void tst_WindowPlacement::savedWindowsComeBackOnAVisibleScreen()
 void tst_WindowPlacement::onlyTheShownGameWindowIsRemembered_data()
 {
     QTest::addColumn<bool>("inGame");
-    QTest::addColumn<bool>("switching");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<Qt::WindowStates>("states");
     QTest::addColumn<bool>("remembered");
 
     const Qt::WindowStates normal = Qt::WindowNoState;
-    QTest::newRow("normal game window") << true << false << true << normal << true;
+    QTest::newRow("normal game window") << true << true << normal << true;
     QTest::newRow("maximised game window")
-        << true << false << true << Qt::WindowStates(Qt::WindowMaximized) << true;
+        << true << true << Qt::WindowStates(Qt::WindowMaximized) << true;
     QTest::newRow("active counts as normal")
-        << true << false << true << Qt::WindowStates(Qt::WindowActive) << true;
-    QTest::newRow("lobby") << false << false << true << normal << false;
-    QTest::newRow("switching modes") << true << true << true << normal << false;
-    QTest::newRow("hidden") << true << false << false << normal << false;
-    QTest::newRow("minimised") << true << false << true << Qt::WindowStates(Qt::WindowMinimized)
-                               << false;
+        << true << true << Qt::WindowStates(Qt::WindowActive) << true;
+    QTest::newRow("lobby") << false << true << normal << false;
+    QTest::newRow("hidden") << true << false << normal << false;
+    QTest::newRow("minimised") << true << true << Qt::WindowStates(Qt::WindowMinimized) << false;
     QTest::newRow("minimised from maximised")
-        << true << false << true << (Qt::WindowMinimized | Qt::WindowMaximized) << false;
-    QTest::newRow("full screen") << true << false << true << Qt::WindowStates(Qt::WindowFullScreen)
-                                 << false;
+        << true << true << (Qt::WindowMinimized | Qt::WindowMaximized) << false;
+    QTest::newRow("full screen") << true << true << Qt::WindowStates(Qt::WindowFullScreen) << false;
 }
 
 void tst_WindowPlacement::onlyTheShownGameWindowIsRemembered()
 {
     QFETCH(bool, inGame);
-    QFETCH(bool, switching);
     QFETCH(bool, visible);
     QFETCH(Qt::WindowStates, states);
     QFETCH(bool, remembered);
-    QCOMPARE(mainwnd::RemembersGameWindow(inGame, switching, visible, states), remembered);
+    QCOMPARE(mainwnd::RemembersGameWindow(inGame, visible, states), remembered);
 }
 
 QTEST_APPLESS_MAIN(tst_WindowPlacement)

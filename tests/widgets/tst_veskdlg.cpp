@@ -406,8 +406,9 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
     QTRY_VERIFY(dlg.isMaximized());
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
-    const QStringList expected = {TextMenuRefresh, TextMenuHideRestore, TextMenuClearCache,
-                                  QString(), TextMenuExit};
+    const QStringList expected = {TextMenuRefresh,   TextMenuHideRestore, TextMenuClearCache,
+                                  QString(),         TextMenuZoomIn,      TextMenuZoomOut,
+                                  TextMenuZoomReset, QString(),           TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
