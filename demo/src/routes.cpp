@@ -107,6 +107,8 @@ const QHash<QString, Handler>& RouteTable()
         {"/dialogs", [](const auto&) { return HtmlResponse(DialogsPage()); }},
         {"/dialogs/game.php", [](const auto&) { return HtmlResponse(DialogsPage()); }},
         {"/newwindows", [](const auto&) { return HtmlResponse(NewWindowsPage()); }},
+        {"/zoom/report.js", ServeResource(":/pages/zoom_report.js", "text/javascript")},
+        {"/zoom/report", TakeReport},
         {"/vendor/swfobject.js", ServeResource(":/vendor/swfobject.js", "text/javascript")},
         {"/vendor/video-js.swf", ServeResource(":/vendor/video-js.swf", FlashType)},
     };

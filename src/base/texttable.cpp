@@ -125,3 +125,7 @@ const QString TextScreenshotSaved = QStringLiteral("截图已保存");
 const QString TextScreenshotSavedDetail = QStringLiteral("已保存到 %1\n点击此处打开文件夹。");
 const QString TextScreenshotFailed = QStringLiteral("截图失败");
 const QString TextScreenshotFailedDetail = QStringLiteral("无法写入 %1");
+
+const QString TextMenuZoomIn = QStringLiteral("放大(Ctrl++)");
+const QString TextMenuZoomOut = QStringLiteral("缩小(Ctrl+-)");
+const QString TextMenuZoomReset = QStringLiteral("实际大小(Ctrl+0)");

@@ -82,3 +82,8 @@ extern const QString TextScreenshotSaved;
 extern const QString TextScreenshotSavedDetail;
 extern const QString TextScreenshotFailed;
 extern const QString TextScreenshotFailedDetail;
+
+// The menus' zoom items for the game page.
+extern const QString TextMenuZoomIn;
+extern const QString TextMenuZoomOut;
+extern const QString TextMenuZoomReset;

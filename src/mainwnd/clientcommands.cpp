@@ -38,6 +38,12 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::Screenshot;
     case ID_CMD_FULLSCREEN:
         return ClientAction::ToggleFullScreen;
+    case ID_CMD_ZOOM_IN:
+        return ClientAction::ZoomIn;
+    case ID_CMD_ZOOM_OUT:
+        return ClientAction::ZoomOut;
+    case ID_CMD_ZOOM_RESET:
+        return ClientAction::ZoomReset;
     default:
         return ClientAction::None;
     }
@@ -76,13 +82,11 @@ std::optional<QString> LinkGroupAddress(std::intptr_t part)
 
 QList<std::pair<unsigned, QString>> MenuItemTexts()
 {
-    return {{ID_CMD_REFRESH, TextMenuRefresh},
-            {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
-            {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
-            {ID_CMD_MUTE, TextMenuMute},
-            {ID_CMD_SCREENSHOT, TextMenuScreenshot},
-            {ID_CMD_FULLSCREEN, TextMenuFullScreen},
-            {ID_CMD_EXIT, TextMenuExit}};
+    return {{ID_CMD_REFRESH, TextMenuRefresh},        {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
+            {ID_CMD_CLEAR_CACHE, TextMenuClearCache}, {ID_CMD_MUTE, TextMenuMute},
+            {ID_CMD_SCREENSHOT, TextMenuScreenshot},  {ID_CMD_FULLSCREEN, TextMenuFullScreen},
+            {ID_CMD_ZOOM_IN, TextMenuZoomIn},         {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
+            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},   {ID_CMD_EXIT, TextMenuExit}};
 }
 
 unsigned MenuItemFlags(unsigned command, const MenuState& state)
@@ -92,6 +96,9 @@ unsigned MenuItemFlags(unsigned command, const MenuState& state)
         return state.muted ? MF_CHECKED : 0;
     case ID_CMD_SCREENSHOT:
     case ID_CMD_FULLSCREEN:
+    case ID_CMD_ZOOM_IN:
+    case ID_CMD_ZOOM_OUT:
+    case ID_CMD_ZOOM_RESET:
         return state.inGame ? 0 : MF_GRAYED;
     default:
         return 0;

@@ -23,6 +23,9 @@ enum class ClientAction {
     ToggleMute,
     Screenshot,
     ToggleFullScreen,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
 };
 
 // The system-wide keys, by hotkey id.

@@ -3,5 +3,5 @@
 #include <QLoggingCategory>
 
 // The main window's messages: a screenshot not written, a command that does not apply in the
-// current mode.
+// current mode, the window it remembers.
 Q_DECLARE_LOGGING_CATEGORY(lcMainWnd)

@@ -4,6 +4,7 @@
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitflow.h"
+#include "mainwnd/zoominput.h"
 #include "platform/layeredwindow.h"
 #include "platform/playersettings.h"
 #include "skin/multibuttonbitmap.h"
@@ -14,6 +15,7 @@
 #include <QBasicTimer>
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -74,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool OnInitDialog();
@@ -136,6 +140,14 @@ private:
     void FollowPageFullScreen(bool on);
     void PlaceFullScreenPage(const QSize& client);
     void RelayOutFrame();
+    // The game page's zoom.
+    void ZoomPage(mainwnd::ClientAction action);
+    int GameZoomPercent() const;
+
+    // The remembered game window.
+    void RestoreGameWindow();
+    void GameWindowChanged();
+    void RememberGameWindow();
 
     QIcon m_hIcon;
     CDialogSetting m_dlgCleaner;
@@ -180,4 +192,9 @@ private:
     // Set when the page asked for the full screen, which it may then also end.
     bool m_bFullScreenByPage = false;
     QShortcut* m_pLeaveFullScreenKey = nullptr;
+    ZoomInput m_zoomInput{this};
+    // Runs from the game window's last change until it has settled.
+    QTimer m_windowSettleTimer;
+    // The game window's last normal geometry, which a maximised window returns to.
+    QRect m_rcGameNormal;
 };

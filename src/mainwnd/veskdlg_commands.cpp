@@ -189,6 +189,11 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case mainwnd::ClientAction::ToggleFullScreen:
         ToggleFullScreen();
         break;
+    case mainwnd::ClientAction::ZoomIn:
+    case mainwnd::ClientAction::ZoomOut:
+    case mainwnd::ClientAction::ZoomReset:
+        ZoomPage(action);
+        break;
     }
 }
 

@@ -9,6 +9,7 @@ void CVeskDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutFrame();
+    GameWindowChanged();
 }
 
 void CVeskDlg::LayoutFrame()

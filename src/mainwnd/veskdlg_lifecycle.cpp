@@ -44,6 +44,9 @@ CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineP
     // The frame covers every pixel itself; no background may flash before it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    connect(&m_zoomInput, &ZoomInput::zoomRequested, this, &CVeskDlg::Perform);
+    m_windowSettleTimer.setSingleShot(true);
+    m_windowSettleTimer.callOnTimeout(this, &CVeskDlg::RememberGameWindow);
 }
 
 CVeskDlg::~CVeskDlg() = default;

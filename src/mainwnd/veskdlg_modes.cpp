@@ -2,6 +2,7 @@
 
 #include "base/addresssettings.h"
 #include "mainwnd/startuprules.h"
+#include "mainwnd/zoomrules.h"
 #include "skin/skinids.h"
 
 #include <QGuiApplication>
@@ -13,10 +14,9 @@ void CVeskDlg::EnterGameMode()
         return;
     m_bInGame = true;
     m_bResizable = true;
-    // Maximised while it stays mapped: a window unmapped and mapped again at once may reach
-    // the window manager as a fresh window that keeps its old size.
     m_layered.RemoveLayering(this);
-    showMaximized();
+    RestoreGameWindow();
+    m_dlgWeb.SetZoomPercent(GameZoomPercent());
     SetScreenshotKeyGrabbed(true);
     SetFullScreenAllowed(true);
 }
@@ -32,6 +32,7 @@ void CVeskDlg::LeaveGameMode()
     hide();
     m_layered.MakeLayered(this, kKeyColour, 100);
     PlaceLobbyWindow();
+    m_dlgWeb.SetZoomPercent(mainwnd::kActualSizePercent);
     m_dlgWeb.NavigateTo(base::LandingPageUrl());
     show();
 }

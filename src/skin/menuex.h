@@ -22,6 +22,9 @@ inline constexpr unsigned ID_CMD_CLEAR_CACHE = 32774;
 inline constexpr unsigned ID_CMD_MUTE = 32775;
 inline constexpr unsigned ID_CMD_SCREENSHOT = 32776;
 inline constexpr unsigned ID_CMD_FULLSCREEN = 32777;
+inline constexpr unsigned ID_CMD_ZOOM_IN = 32778;
+inline constexpr unsigned ID_CMD_ZOOM_OUT = 32779;
+inline constexpr unsigned ID_CMD_ZOOM_RESET = 32780;
 
 class CMenuEx;
 

@@ -7,6 +7,7 @@
 #include "webhost/hostpage.h"
 #include "webhost/navigationrules.h"
 #include "webhost/webbrowser2.h"
+#include "webhost/webhostlog.h"
 
 #include <QTimerEvent>
 #include <QWebEngineView>
@@ -85,6 +86,14 @@ void CDialogWeb::SetAudioMuted(bool muted)
 {
     if (m_browser)
         m_browser->SetAudioMuted(muted);
+}
+
+void CDialogWeb::SetZoomPercent(int percent)
+{
+    if (!m_browser)
+        return;
+    qCDebug(lcWebHost) << "page zoom" << percent << "%";
+    m_browser->View()->setZoomFactor(percent / 100.0);
 }
 
 void CDialogWeb::Reload()

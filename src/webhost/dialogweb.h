@@ -44,6 +44,8 @@ public:
 
     void NavigateTo(const QString& url);
     void SetAudioMuted(bool muted);
+    // The page's zoom, kept across the pages that load after it.
+    void SetZoomPercent(int percent);
     // Reloads the page; in place of the client's failure page, loads what it stands for.
     void Reload();
     // Calls the page's function of that name; done gets what it returned (a string becomes

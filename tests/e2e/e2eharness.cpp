@@ -87,44 +87,46 @@ QRect OpenTrayMenu(qint64 pid, WindowId mainWindow)
 
 namespace {
 
-// The settings menu's command ids in their order, 0 for a separator, as its resource lists them.
-QList<unsigned> MenuCommands()
+// The settings menu's entries as its resource lists them: a command, or 0 for a separator.
+QList<unsigned> MenuEntries()
 {
     QFile resource(QStringLiteral(VESK_SOURCE_DIR "/res/menus/171.json"));
     if (!resource.open(QIODevice::ReadOnly))
         return {};
-    QList<unsigned> commands;
+    QList<unsigned> entries;
     const QJsonArray items = QJsonDocument::fromJson(resource.readAll())
                                  .array()
                                  .at(0)[QStringLiteral("items")]
                                  .toArray();
     for (const QJsonValue& item : items)
-        commands << static_cast<unsigned>(item[QStringLiteral("id")].toInt());
-    return commands;
+        entries.append(static_cast<unsigned>(item[QStringLiteral("id")].toInt()));
+    return entries;
+}
+
+int EntryHeight(unsigned command)
+{
+    return command == 0 ? 10 : 22;
 }
 
 } // namespace
 
+QPoint MenuItemPoint(const QRect& menu, unsigned command)
+{
+    int top = 1;
+    for (const unsigned entry : MenuEntries()) {
+        if (entry == command)
+            return {menu.left() + 40, menu.top() + top + EntryHeight(entry) / 2};
+        top += EntryHeight(entry);
+    }
+    return {};
+}
+
 int MenuHeight()
 {
-    const QList<unsigned> commands = MenuCommands();
-    const qsizetype separators = commands.count(0u);
-    return 2 + int(commands.size() - separators) * 22 + int(separators) * 10;
-}
-
-QPoint MenuCommandPoint(const QRect& menu, unsigned command)
-{
-    // A one-pixel border, items 22 pixels high, separators 10.
-    const QList<unsigned> commands = MenuCommands();
-    int top = menu.top() + 1;
-    for (qsizetype before = 0; before < commands.indexOf(command); ++before)
-        top += commands[before] == 0 ? 10 : 22;
-    return {menu.left() + 40, top + 11};
-}
-
-QString PlayerSettingsFile()
-{
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/vesk/settings.conf");
+    int height = 2;
+    for (const unsigned entry : MenuEntries())
+        height += EntryHeight(entry);
+    return height;
 }
 
 WindowId ActiveWindow()
@@ -167,8 +169,7 @@ bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
     return true;
 }
 
-bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
-                 const QString& server)
+bool ChooseServer(const DemoPlatform& demo, const QPoint& lobbyOrigin, const QString& server)
 {
     // The server cards of the demo landing page's first row, inside the browser area.
     const QHash<QString, QPoint> cards = {{QStringLiteral("S12"), QPoint(279, 105)},
@@ -176,9 +177,20 @@ bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyO
                                           {QStringLiteral("S7"), QPoint(519, 105)}};
     const QString request = QStringLiteral("GET /game.php?serverid=%1&uid=5").arg(server);
     const QPoint card = lobbyOrigin + kLobbyBrowserArea.topLeft() + cards.value(server);
-    if (!ClickUntilRequested(demo, card, request))
+    return ClickUntilRequested(demo, card, request);
+}
+
+bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
+                 const QString& server)
+{
+    if (!ChooseServer(demo, lobbyOrigin, server))
         return false;
     return QTest::qWaitFor([&] { return WindowGeometry(window).size() == ScreenSize(); }, 20000);
+}
+
+QString PlayerSettingsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/vesk/settings.conf");
 }
 
 WindowId RootWindow()

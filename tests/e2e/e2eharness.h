@@ -64,13 +64,11 @@ int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin,
 QRect WaitForMenu(qint64 pid, WindowId mainWindow);
 // Right-clicks the process's tray icon and waits for its menu.
 QRect OpenTrayMenu(qint64 pid, WindowId mainWindow);
-// The settings menu's height on screen.
+// The middle of the settings menu's item with this command, laid out as the menu resource
+// lists its items (22 pixels each, separators 10, inside a one-pixel border).
+QPoint MenuItemPoint(const QRect& menu, unsigned command);
+// The settings menu's height on screen, laid out the same way.
 int MenuHeight();
-// The middle of the settings menu's item with the command id.
-QPoint MenuCommandPoint(const QRect& menu, unsigned command);
-
-// The player's settings file of the clients this test starts (in the test's config folder).
-QString PlayerSettingsFile();
 
 // The window that asks before a game is left (the client's one captioned window besides
 // its main window), once the window manager has made it active; 0 when none comes.
@@ -84,9 +82,16 @@ bool ClickUntilRequested(const DemoPlatform& demo, const QPoint& screenPoint,
                          const QString& request);
 
 // Clicks the server's card on the demo landing page in the lobby at lobbyOrigin until the
-// platform sees the game page asked for, then waits for the window to fill the screen.
+// platform sees the game page asked for.
+bool ChooseServer(const DemoPlatform& demo, const QPoint& lobbyOrigin, const QString& server);
+// ChooseServer, then waits for the window to fill the screen, as it does when the player's
+// choices hold no game window of its own.
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
                  const QString& server);
+
+// The file the clients of this test keep the player's choices in; without it they start
+// from the defaults.
+QString PlayerSettingsFile();
 
 // The client started with the test's environment (its HOME and XDG folders) and a marker of
 // its own. Its output goes to a file, so a client it restarts holds no pipe of the test

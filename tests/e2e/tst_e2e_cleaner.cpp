@@ -110,7 +110,7 @@ void tst_E2eCleaner::CleanFromTheTrayMenu(const QList<QPoint>& boxesToClick)
     // The tray menu's clear-cache item opens the cleaner.
     const QRect menu = e2e::OpenTrayMenu(m_client->Pid(), m_window);
     QVERIFY(menu.isValid());
-    QVERIFY(e2e::ClickAt(e2e::MenuCommandPoint(menu, ID_CMD_CLEAR_CACHE)));
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_CLEAR_CACHE)));
     QList<e2e::WindowId> cleaners;
     QTRY_COMPARE_WITH_TIMEOUT((cleaners = CleanerWindows()).size(), 1, 20000);
     const e2e::WindowId cleaner = cleaners.first();

@@ -123,7 +123,7 @@ void tst_E2eFullScreen::keysAndMenuToggleFullScreenInAGameOnly()
     // The tray menu's item, the same way.
     const QRect menu = e2e::OpenTrayMenu(m_lobby->client->Pid(), window);
     QVERIFY(menu.isValid());
-    QVERIFY(e2e::ClickAt(e2e::MenuCommandPoint(menu, ID_CMD_FULLSCREEN)));
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_FULLSCREEN)));
     QTRY_VERIFY_WITH_TIMEOUT(ShowsFullScreen(window), 10000);
     QVERIFY(PressKey(QStringLiteral("Escape")));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(window), restored, 10000);

@@ -1,6 +1,7 @@
 #include "desktopbrowser.h"
 #include "lobbysession.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +75,8 @@ private:
 void tst_E2eGame::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    // A game window that an earlier test restored would come back instead of maximising.
+    QFile::remove(e2e::PlayerSettingsFile());
     m_lobby = std::make_unique<e2e::LobbySession>();
     StartClient();
 }

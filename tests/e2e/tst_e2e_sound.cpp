@@ -20,7 +20,7 @@ bool PressKey(const QString& key)
 bool MuteItemTicked(const QRect& menu)
 {
     const QImage screen = e2e::Screenshot();
-    const int middle = e2e::MenuCommandPoint(menu, ID_CMD_MUTE).y();
+    const int middle = e2e::MenuItemPoint(menu, ID_CMD_MUTE).y();
     for (int y = middle - 8; y <= middle + 8; ++y) {
         for (int x = menu.left() + 2; x < menu.left() + 22; ++x) {
             const QColor pixel = screen.pixelColor(x, y);
@@ -70,7 +70,7 @@ bool tst_E2eSound::ChooseMuteInTrayMenu(bool* tickedBefore)
         return false;
     if (tickedBefore)
         *tickedBefore = MuteItemTicked(menu);
-    return e2e::ClickAt(e2e::MenuCommandPoint(menu, ID_CMD_MUTE));
+    return e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_MUTE));
 }
 
 void tst_E2eSound::bothMenusMuteAndTheHideKeySilencesUntilShown()
@@ -85,7 +85,7 @@ void tst_E2eSound::bothMenusMuteAndTheHideKeySilencesUntilShown()
     const QRect menu = e2e::WaitForMenu(pid, m_lobby->window);
     QVERIFY(menu.isValid());
     QVERIFY(!MuteItemTicked(menu));
-    QVERIFY(e2e::ClickAt(e2e::MenuCommandPoint(menu, ID_CMD_MUTE)));
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_MUTE)));
     QTRY_COMPARE_WITH_TIMEOUT(LogCount(kMutedLine), 1, 10000);
     // ...and the tray's menu, showing the tick, brings the sound back.
     bool ticked = false;

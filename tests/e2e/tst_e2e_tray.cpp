@@ -67,7 +67,7 @@ void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
                             .arg(menu.height())));
     QCOMPARE(menu.height(), e2e::MenuHeight());
 
-    QVERIFY(e2e::ClickAt(e2e::MenuCommandPoint(menu, ID_CMD_EXIT)));
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_EXIT)));
     // Exit in the lobby ends the client at once, with no fresh one.
     QTRY_VERIFY_WITH_TIMEOUT(m_lobby->client->Process().state() == QProcess::NotRunning, 20000);
     QVERIFY(m_lobby->client->Processes().isEmpty());
@@ -103,7 +103,7 @@ void tst_E2eTray::settingsButtonMenuRefreshesTheGame()
             menu = e2e::WaitForMenu(m_lobby->client->Pid(), m_lobby->window);
             QVERIFY(menu.isValid());
         }
-        QVERIFY(e2e::ClickAt(e2e::MenuCommandPoint(menu, ID_CMD_REFRESH)));
+        QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_REFRESH)));
         (void)QTest::qWaitFor([&] { return m_lobby->demo.CountRequests(game) > before; }, 3000);
     }
     QCOMPARE(m_lobby->demo.CountRequests(game), before + 1);

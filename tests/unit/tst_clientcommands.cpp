@@ -72,6 +72,12 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                                 << mainwnd::ClientAction::Screenshot;
     QTest::newRow("full screen") << Source::Menu << qint64(ID_CMD_FULLSCREEN)
                                  << mainwnd::ClientAction::ToggleFullScreen;
+    QTest::newRow("zoom in") << Source::Menu << qint64(ID_CMD_ZOOM_IN)
+                             << mainwnd::ClientAction::ZoomIn;
+    QTest::newRow("zoom out") << Source::Menu << qint64(ID_CMD_ZOOM_OUT)
+                              << mainwnd::ClientAction::ZoomOut;
+    QTest::newRow("actual size") << Source::Menu << qint64(ID_CMD_ZOOM_RESET)
+                                 << mainwnd::ClientAction::ZoomReset;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)
@@ -104,7 +110,8 @@ void tst_ClientCommands::linksOpenTheirAddresses()
 
 void tst_ClientCommands::menuItemsAreTickedAndGrayedByState()
 {
-    const QList<unsigned> gamePageItems = {ID_CMD_SCREENSHOT, ID_CMD_FULLSCREEN};
+    const QList<unsigned> gamePageItems = {ID_CMD_SCREENSHOT, ID_CMD_FULLSCREEN, ID_CMD_ZOOM_IN,
+                                           ID_CMD_ZOOM_OUT, ID_CMD_ZOOM_RESET};
     for (const auto& [id, text] : mainwnd::MenuItemTexts()) {
         const unsigned grayedInLobby = gamePageItems.contains(id) ? MF_GRAYED : 0u;
         const unsigned tickedWhenMuted = id == ID_CMD_MUTE ? MF_CHECKED : 0u;

@@ -111,6 +111,10 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_SCREENSHOT, QStringLiteral("截图(F8)")},
         {ID_CMD_FULLSCREEN, QStringLiteral("全屏(F11)")},
         {0, QString()},
+        {ID_CMD_ZOOM_IN, QStringLiteral("放大(Ctrl++)")},
+        {ID_CMD_ZOOM_OUT, QStringLiteral("缩小(Ctrl+-)")},
+        {ID_CMD_ZOOM_RESET, QStringLiteral("实际大小(Ctrl+0)")},
+        {0, QString()},
         {ID_CMD_EXIT, QStringLiteral("退出")}};
     QCOMPARE(subMenu->GetItemCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

@@ -105,16 +105,16 @@ void tst_SystemTray::anotherIconsReportIsIgnored()
 
 void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice_data()
 {
-    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("item");
     QTest::addColumn<unsigned>("command");
-    QTest::newRow("dismissed") << -1 << 0u;
-    QTest::newRow("hide/restore") << 1 << ID_CMD_HIDE_RESTORE;
-    QTest::newRow("exit") << 8 << ID_CMD_EXIT;
+    QTest::newRow("dismissed") << QString() << 0u;
+    QTest::newRow("hide/restore") << QStringLiteral("隐藏/恢复(F9) ") << ID_CMD_HIDE_RESTORE;
+    QTest::newRow("exit") << QStringLiteral("退出") << ID_CMD_EXIT;
 }
 
 void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
 {
-    QFETCH(int, position);
+    QFETCH(QString, item);
     QFETCH(unsigned, command);
 
     bool shown = false;
@@ -124,16 +124,15 @@ void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
         shown = true;
         defaultText = menu.defaultAction() ? menu.defaultAction()->text() : QString();
         texts = ItemTexts(menu);
-        if (position < 0)
+        if (item.isEmpty())
             QTest::keyClick(&menu, Qt::Key_Escape);
         else
-            ChooseItem(menu, position);
+            ChooseItem(menu, static_cast<int>(texts.indexOf(item)));
     });
     QCOMPARE(m_tray->OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
 
     QVERIFY(shown);
-    QCOMPARE(texts.size(), 9);
-    QCOMPARE(texts.at(8), QStringLiteral("退出"));
+    QCOMPARE(texts.last(), QStringLiteral("退出"));
     QCOMPARE(texts.indexOf(defaultText), 1);
     // The menu was handed over before it showed, then the choice, then an empty message.
     const Messages messages = m_target->Take();

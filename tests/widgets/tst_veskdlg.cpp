@@ -410,7 +410,9 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh,    TextMenuHideRestore, TextMenuClearCache,
                                   QString(),          TextMenuMute,        TextMenuScreenshot,
-                                  TextMenuFullScreen, QString(),           TextMenuExit};
+                                  TextMenuFullScreen, QString(),           TextMenuZoomIn,
+                                  TextMenuZoomOut,    TextMenuZoomReset,   QString(),
+                                  TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
