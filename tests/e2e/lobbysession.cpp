@@ -1,6 +1,5 @@
 #include "lobbysession.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace e2e {
@@ -9,8 +8,6 @@ QString LobbySession::Start(const QStringList& extraEnvironment)
 {
     if (!demo.IsRunning())
         return QStringLiteral("the demo platform did not start");
-    // Each session starts with the player's defaults, whatever an earlier run chose.
-    QFile::remove(PlayerSettingsFile());
     client = std::make_unique<Client>(demo.ClientEnvironment() + extraEnvironment);
     window = client->MainWindow();
     if (window == 0)

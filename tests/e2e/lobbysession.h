@@ -18,8 +18,8 @@ struct LobbySession {
     WindowId window = 0;
     QPoint origin;
 
-    // Starts the client with the platform's addresses and extraEnvironment and the player's
-    // default settings, and waits until the landing page is on screen. Empty when it is; otherwise
+    // Starts the client with the platform's addresses and extraEnvironment, and waits until
+    // the landing page is on screen. Empty when it is; otherwise
     // what went wrong.
     QString Start(const QStringList& extraEnvironment = {});
 };

@@ -5,6 +5,7 @@
 #include "lobbysession.h"
 #include "skin/menuex.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -65,6 +66,8 @@ void tst_E2eFullScreen::cleanup()
 
 void tst_E2eFullScreen::Start(const QString& landingPage)
 {
+    // The game window starts maximised, as it does without a window of an earlier run.
+    QFile::remove(e2e::PlayerSettingsFile());
     m_lobby = std::make_unique<e2e::LobbySession>();
     QStringList environment;
     if (!landingPage.isEmpty())

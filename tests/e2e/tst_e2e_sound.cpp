@@ -52,6 +52,7 @@ private:
 
 void tst_E2eSound::init()
 {
+    QFile::remove(e2e::PlayerSettingsFile());
     m_lobby = std::make_unique<e2e::LobbySession>();
     const QString failure = m_lobby->Start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
