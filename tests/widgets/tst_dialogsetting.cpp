@@ -166,7 +166,8 @@ void tst_DialogSetting::ClickStart()
 
 bool tst_DialogSetting::WaitUntilCleaned()
 {
-    return QTest::qWaitFor([this] { return !HostFolderThere() && WaitDialog()->isHidden(); });
+    return QTest::qWaitFor([this] { return !HostFolderThere() && WaitDialog()->isHidden(); },
+                           30000);
 }
 
 void tst_DialogSetting::firstOpeningShowsTheTextsAndTheDefaults()

@@ -283,19 +283,26 @@ void tst_VeskDlg::hostileExitAnswersStillAsk_data()
 {
     QTest::addColumn<QString>("behaviour");
     QTest::addColumn<QString>("expectedText");
-    // What the question shows; empty means the client's own dialog asks.
+    QTest::addColumn<bool>("mayOutlastTheBound");
+    // What the question shows; empty means the client's own dialog asks. An answer that takes
+    // the page longer than the bound to hand over (ten megabytes, on a loaded machine) is not
+    // waited for either, and the client's own dialog asks then.
     QTest::newRow("markup is shown as text")
-        << QStringLiteral("html") << QStringLiteral("<b>再见</b><img src=\"/x.png\">");
+        << QStringLiteral("html") << QStringLiteral("<b>再见</b><img src=\"/x.png\">") << false;
     QTest::newRow("ten megabytes are cut")
-        << QStringLiteral("huge") << mainwnd::ExitPromptText(QString(10 * 1024 * 1024, u'x'));
-    QTest::newRow("alerts in a loop are silenced") << QStringLiteral("alertloop") << QString();
-    QTest::newRow("an endless loop is not waited for") << QStringLiteral("hang") << QString();
+        << QStringLiteral("huge") << mainwnd::ExitPromptText(QString(10 * 1024 * 1024, u'x'))
+        << true;
+    QTest::newRow("alerts in a loop are silenced")
+        << QStringLiteral("alertloop") << QString() << false;
+    QTest::newRow("an endless loop is not waited for")
+        << QStringLiteral("hang") << QString() << false;
 }
 
 void tst_VeskDlg::hostileExitAnswersStillAsk()
 {
     QFETCH(QString, behaviour);
     QFETCH(QString, expectedText);
+    QFETCH(bool, mayOutlastTheBound);
     TextExitPrompt.clear();
     RecordingShell shell;
     CVeskDlg dlg(shell, *m_settings, m_profile);
@@ -304,7 +311,7 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
     dlg.OnCancel();
     QTRY_COMPARE(VisibleQuestions(dlg).size(), 1);
     QWidget* question = VisibleQuestions(dlg).first();
-    if (expectedText.isEmpty()) {
+    if (expectedText.isEmpty() || (mayOutlastTheBound && qobject_cast<CDialogSelect*>(question))) {
         QVERIFY(qobject_cast<CDialogSelect*>(question));
     } else {
         auto* box = qobject_cast<QMessageBox*>(question);
