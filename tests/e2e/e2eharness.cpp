@@ -188,6 +188,16 @@ bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyO
     return QTest::qWaitFor([&] { return WindowGeometry(window).size() == ScreenSize(); }, 20000);
 }
 
+bool PressKeys(const QStringList& keys)
+{
+    return Xdotool(QStringList{QStringLiteral("key")} + keys);
+}
+
+bool PressKey(const QString& key)
+{
+    return PressKeys({key});
+}
+
 QString PlayerSettingsFile()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/vesk/settings.conf");

@@ -89,6 +89,10 @@ bool ChooseServer(const DemoPlatform& demo, const QPoint& lobbyOrigin, const QSt
 bool EnterServer(const DemoPlatform& demo, WindowId window, const QPoint& lobbyOrigin,
                  const QString& server);
 
+// Presses keys as the player would, one after the other (xdotool's names: "F9", "ctrl+equal").
+bool PressKeys(const QStringList& keys);
+bool PressKey(const QString& key);
+
 // The file the clients of this test keep the player's choices in; without it they start
 // from the defaults.
 QString PlayerSettingsFile();

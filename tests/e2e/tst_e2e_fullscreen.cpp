@@ -18,11 +18,6 @@ const QPoint kPageSwitchTop(100, 8);
 // Where the game caption puts the hosted page.
 const QPoint kPageOrigin(2, 28);
 
-bool PressKey(const QString& key)
-{
-    return e2e::Xdotool({QStringLiteral("key"), key});
-}
-
 // Whether the window manager has the window in its full-screen state.
 bool IsFullScreen(e2e::WindowId window)
 {
@@ -90,10 +85,10 @@ void tst_E2eFullScreen::keysAndMenuToggleFullScreenInAGameOnly()
 
     // In the lobby F11 does nothing. F9's hide and show come after it, so once the window is
     // back, F11 has had its turn.
-    QVERIFY(PressKey(QStringLiteral("F11")));
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F11")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(m_lobby->client->Pid()).isEmpty());
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid()).size(), 1);
     QVERIFY(!IsFullScreen(window));
     QCOMPARE(e2e::WindowGeometry(window), lobby);
@@ -110,15 +105,15 @@ void tst_E2eFullScreen::keysAndMenuToggleFullScreenInAGameOnly()
 
     // The page has the keyboard: a click on the game gives it the focus.
     QVERIFY(e2e::ClickAt(restored.topLeft() + kPageOrigin + QPoint(restored.width() / 2, 300)));
-    QVERIFY(PressKey(QStringLiteral("F11")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F11")));
     QTRY_VERIFY_WITH_TIMEOUT(ShowsFullScreen(window), 10000);
-    QVERIFY(PressKey(QStringLiteral("Escape")));
+    QVERIFY(e2e::PressKey(QStringLiteral("Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(!IsFullScreen(window), 10000);
     QTRY_COMPARE(e2e::WindowGeometry(window), restored);
 
-    QVERIFY(PressKey(QStringLiteral("F11")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F11")));
     QTRY_VERIFY_WITH_TIMEOUT(ShowsFullScreen(window), 10000);
-    QVERIFY(PressKey(QStringLiteral("F11")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F11")));
     QTRY_VERIFY_WITH_TIMEOUT(!IsFullScreen(window), 10000);
     QTRY_COMPARE(e2e::WindowGeometry(window), restored);
     QCOMPARE(e2e::WindowUnderPointer(restored.topLeft()), e2e::RootWindow());
@@ -128,7 +123,7 @@ void tst_E2eFullScreen::keysAndMenuToggleFullScreenInAGameOnly()
     QVERIFY(menu.isValid());
     QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_FULLSCREEN)));
     QTRY_VERIFY_WITH_TIMEOUT(ShowsFullScreen(window), 10000);
-    QVERIFY(PressKey(QStringLiteral("Escape")));
+    QVERIFY(e2e::PressKey(QStringLiteral("Escape")));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(window), restored, 10000);
 }
 
@@ -161,7 +156,7 @@ void tst_E2eFullScreen::pageAsksForFullScreenAndLeavesIt()
     // The player leaves, and the page is told.
     QVERIFY(clickSwitchUntil(kPageOrigin + kPageSwitch, QStringLiteral("on"), 2));
     QTRY_VERIFY_WITH_TIMEOUT(ShowsFullScreen(window), 10000);
-    QVERIFY(PressKey(QStringLiteral("Escape")));
+    QVERIFY(e2e::PressKey(QStringLiteral("Escape")));
     QTRY_VERIFY_WITH_TIMEOUT(Reports(QStringLiteral("off")) == 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!IsFullScreen(window), 10000);
     QCOMPARE(Reports(QStringLiteral("refused")), 0);

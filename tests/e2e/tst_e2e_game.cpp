@@ -31,11 +31,6 @@ bool Drag(const QPoint& from, const QPoint& to, int pixelsPerStep = 2)
     return e2e::Xdotool(arguments);
 }
 
-bool PressKey(const QString& key)
-{
-    return e2e::Xdotool({QStringLiteral("key"), key});
-}
-
 int WhitePixels(const QImage& image, const QRect& area)
 {
     int white = 0;
@@ -151,9 +146,9 @@ void tst_E2eGame::lobbyWindowIsDraggedBySkin()
 
 void tst_E2eGame::hotkeysInBothModes()
 {
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(m_lobby->client->Pid()).isEmpty());
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid()).size(), 1);
 
     EnterServer(QStringLiteral("S12"));
@@ -163,14 +158,14 @@ void tst_E2eGame::hotkeysInBothModes()
     const QString game = QStringLiteral("GET /game.php?serverid=S12&uid=5");
     const int before = m_lobby->demo.CountRequests(game);
     for (int press = 0; press < 5 && m_lobby->demo.CountRequests(game) == before; ++press) {
-        QVERIFY(PressKey(QStringLiteral("F5")));
+        QVERIFY(e2e::PressKey(QStringLiteral("F5")));
         (void)QTest::qWaitFor([&] { return m_lobby->demo.CountRequests(game) > before; }, 3000);
     }
     QCOMPARE(m_lobby->demo.CountRequests(game), before + 1);
 
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(m_lobby->client->Pid()).isEmpty());
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid()).size(), 1);
 }
 
@@ -246,7 +241,7 @@ void tst_E2eGame::leavingWithThePagesPromptRestartsInTheLobby()
     QVERIFY2(question != 0, "the page's prompt was not asked");
     QVERIFY(e2e::Xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(question)}));
-    QVERIFY(PressKey(QStringLiteral("Return")));
+    QVERIFY(e2e::PressKey(QStringLiteral("Return")));
     WaitForRestartInTheLobby();
 }
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool PressKeys(const QStringList& keys)
-{
-    return e2e::Xdotool(QStringList{QStringLiteral("key")} + keys);
-}
-
 // Pixels of the area in the reds of the client's dialogs.
 int ClientReds(const QImage& screen, const QRect& area)
 {
@@ -143,7 +138,7 @@ void tst_E2ePageDialogs::alertInTheLobbyIsTheClientsOwn()
     const QRect inside = area.adjusted(area.width() / 4, area.height() / 2, -area.width() / 4, -4);
     QTRY_VERIFY(ClientReds(e2e::Screenshot(), inside) > inside.width() * inside.height() / 2);
 
-    QVERIFY(PressKeys({QStringLiteral("Return")}));
+    QVERIFY(e2e::PressKeys({QStringLiteral("Return")}));
     QTRY_COMPARE_WITH_TIMEOUT(Reports(QStringLiteral("alert=answered&page=dialogs")), 1, 20000);
     QTRY_COMPARE(e2e::VisibleWindows(m_client->Pid()), QList<e2e::WindowId>{m_window});
 }
@@ -157,14 +152,14 @@ void tst_E2ePageDialogs::alertLoopInAGameIsBlockedByThePlayer()
     QVERIFY2(first != 0, "the page's first alert did not show");
     QCOMPARE(e2e::WindowTitle(first), QStringLiteral("KivoOrvane【12】区"));
     const int plainHeight = e2e::WindowGeometry(first).height();
-    QVERIFY(PressKeys({QStringLiteral("Return")}));
+    QVERIFY(e2e::PressKeys({QStringLiteral("Return")}));
 
     // The next one at once: it offers to block the page's dialogs, in a row of its own.
     const e2e::WindowId second = WaitForDialog({first});
     QVERIFY2(second != 0, "the page's second alert did not show");
     QVERIFY(e2e::WindowGeometry(second).height() > plainHeight + 10);
     // From OK back to the box, tick it, and OK.
-    QVERIFY(PressKeys(
+    QVERIFY(e2e::PressKeys(
         {QStringLiteral("shift+Tab"), QStringLiteral("space"), QStringLiteral("Return")}));
 
     QTRY_COMPARE_WITH_TIMEOUT(Reports(QStringLiteral("loop=done&count=30&page=dialogs")), 1, 20000);

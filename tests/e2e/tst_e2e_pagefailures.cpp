@@ -155,11 +155,6 @@ int KillRenderers(qint64 client)
     return killed;
 }
 
-bool PressKey(const QString& key)
-{
-    return Xdotool({QStringLiteral("key"), key});
-}
-
 } // namespace
 
 class tst_E2ePageFailures : public QObject {
@@ -233,7 +228,7 @@ void tst_E2ePageFailures::noRetryWhileTheWindowIsHidden()
     QVERIFY(port != 0);
     StartClient(QStringLiteral("http://127.0.0.1:%1/lander/wex").arg(port));
     QTRY_VERIFY_WITH_TIMEOUT(FailurePageFills(Screenshot(), LobbyArea()), 30000);
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(VisibleWindows(m_client->Pid()).isEmpty());
 
     m_demo = std::make_unique<DemoPlatform>(port);
@@ -245,7 +240,7 @@ void tst_E2ePageFailures::noRetryWhileTheWindowIsHidden()
         QTest::qWait(200);
     }
 
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_COMPARE(VisibleWindows(m_client->Pid()).size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_demo->CountRequests(kLanding) >= 1, RetriesWithin(1));
     ShowsTheLandingPage();

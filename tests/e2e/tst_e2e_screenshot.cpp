@@ -15,11 +15,6 @@ namespace {
 // Where the game caption puts the hosted page: below the caption, inside a 2-pixel border.
 const QPoint kPageOrigin(2, 28);
 
-bool PressKeys(const QStringList& keys)
-{
-    return e2e::Xdotool(QStringList{QStringLiteral("key")} + keys);
-}
-
 // How many pixels of the picture's area are the same on the screen at offset.
 int SamePixels(const QImage& picture, const QRect& area, const QImage& screen, const QPoint& offset)
 {
@@ -90,7 +85,7 @@ void tst_E2eScreenshot::f8SavesTheGamePageAndTheMessageOpensTheFolder()
     const QRect stage = e2e::WaitForStage(window, 600);
     QVERIFY2(stage.width() >= 600, "the game is not on screen");
 
-    QVERIFY(PressKeys({QStringLiteral("F8")}));
+    QVERIFY(e2e::PressKeys({QStringLiteral("F8")}));
     QTRY_COMPARE_WITH_TIMEOUT(Screenshots().size(), 1, 20000);
     const QImage screen = e2e::Screenshot();
     const QImage picture(m_gameFolder + u'/' + Screenshots().first(), "PNG");
@@ -106,7 +101,7 @@ void tst_E2eScreenshot::f8SavesTheGamePageAndTheMessageOpensTheFolder()
     QVERIFY(SamePixels(picture, topRows, screen, window.topLeft()) < pixels / 2);
 
     // Two at once keep both files, also within the same second.
-    QVERIFY(PressKeys({QStringLiteral("F8"), QStringLiteral("F8")}));
+    QVERIFY(e2e::PressKeys({QStringLiteral("F8"), QStringLiteral("F8")}));
     QTRY_COMPARE_WITH_TIMEOUT(Screenshots().size(), 3, 20000);
 
     // The tray message of the last one opens the folder.
@@ -125,10 +120,10 @@ void tst_E2eScreenshot::f8SavesTheGamePageAndTheMessageOpensTheFolder()
 
     // Hidden, the game is not on screen and nothing is saved. The keys come in order, so once
     // the window is back, F8 has had its turn.
-    QVERIFY(PressKeys({QStringLiteral("F9")}));
+    QVERIFY(e2e::PressKeys({QStringLiteral("F9")}));
     QTRY_VERIFY(
         e2e::VisibleWindows(m_lobby->client->Pid(), QStringLiteral("KivoOrvane")).isEmpty());
-    QVERIFY(PressKeys({QStringLiteral("F8"), QStringLiteral("F9")}));
+    QVERIFY(e2e::PressKeys({QStringLiteral("F8"), QStringLiteral("F9")}));
     QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid(), QStringLiteral("KivoOrvane")).size(),
                  1);
     QCOMPARE(Screenshots().size(), 3);

@@ -11,11 +11,6 @@ const QString kTitle = QStringLiteral("KivoOrvane");
 const QString kMutedLine = QStringLiteral("page sound muted");
 const QString kSoundOnLine = QStringLiteral("page sound on");
 
-bool PressKey(const QString& key)
-{
-    return e2e::Xdotool({QStringLiteral("key"), key});
-}
-
 // Whether the menu's mute item shows its tick in the gutter.
 bool MuteItemTicked(const QRect& menu)
 {
@@ -95,10 +90,10 @@ void tst_E2eSound::bothMenusMuteAndTheHideKeySilencesUntilShown()
     QTRY_COMPARE_WITH_TIMEOUT(LogCount(kSoundOnLine), 1, 10000);
 
     // The hide key silences the page while the window is away.
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(pid, kTitle).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(LogCount(kMutedLine), 2, 10000);
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_COMPARE(e2e::VisibleWindows(pid, kTitle).size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(LogCount(kSoundOnLine), 2, 10000);
 
@@ -106,9 +101,9 @@ void tst_E2eSound::bothMenusMuteAndTheHideKeySilencesUntilShown()
     // tick afterwards, and choosing it is what brings the sound back.
     QVERIFY(ChooseMuteInTrayMenu());
     QTRY_COMPARE_WITH_TIMEOUT(LogCount(kMutedLine), 3, 10000);
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(e2e::VisibleWindows(pid, kTitle).isEmpty());
-    QVERIFY(PressKey(QStringLiteral("F9")));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_COMPARE(e2e::VisibleWindows(pid, kTitle).size(), 1);
     QVERIFY(ChooseMuteInTrayMenu(&ticked));
     QVERIFY(ticked);

@@ -31,11 +31,6 @@ int LastZoom(const DemoPlatform& demo, const QString& path)
     return zooms.isEmpty() ? 0 : zooms.last();
 }
 
-bool PressKey(const QString& key)
-{
-    return e2e::Xdotool({QStringLiteral("key"), key});
-}
-
 // Turns the wheel one notch with Ctrl held, the pointer over point: away from the player
 // (button 4) or towards them (button 5).
 bool CtrlWheel(const QPoint& point, bool away)
@@ -88,11 +83,11 @@ void tst_E2eZoom::lobbyKeepsItsActualSize()
     // The landing page has the keyboard once clicked (on the greeting, away from every link).
     const QPoint page = m_lobby->origin + e2e::kLobbyBrowserArea.topLeft() + QPoint(20, 300);
     QVERIFY(e2e::ClickAt(page));
-    QVERIFY(PressKey(QStringLiteral("ctrl+equal")));
+    QVERIFY(e2e::PressKey(QStringLiteral("ctrl+equal")));
     QVERIFY(CtrlWheel(page, true));
     QVERIFY(CtrlWheel(page, true));
-    QVERIFY(PressKey(QStringLiteral("ctrl+minus")));
-    QVERIFY(PressKey(QStringLiteral("ctrl+minus")));
+    QVERIFY(e2e::PressKey(QStringLiteral("ctrl+minus")));
+    QVERIFY(e2e::PressKey(QStringLiteral("ctrl+minus")));
 
     // Entering a game takes longer than the page's next report would: by then the lobby
     // had shown any zoom (a zoomed landing page moves the server card from under the click),
@@ -115,7 +110,7 @@ void tst_E2eZoom::keysWheelAndMenuZoomTheGameAcrossARestart()
     const QSize screen = e2e::ScreenSize();
     const QPoint middle(screen.width() / 2, screen.height() / 2);
 
-    QVERIFY(PressKey(QStringLiteral("ctrl+equal")));
+    QVERIFY(e2e::PressKey(QStringLiteral("ctrl+equal")));
     QTRY_COMPARE(LastZoom(m_lobby->demo, kGamePage), 110);
     QVERIFY(CtrlWheel(middle, true));
     QTRY_COMPARE(LastZoom(m_lobby->demo, kGamePage), 125);
@@ -123,7 +118,7 @@ void tst_E2eZoom::keysWheelAndMenuZoomTheGameAcrossARestart()
     QTRY_COMPARE(LastZoom(m_lobby->demo, kGamePage), 150);
     QVERIFY(CtrlWheel(middle, false));
     QTRY_COMPARE(LastZoom(m_lobby->demo, kGamePage), 125);
-    QVERIFY(PressKey(QStringLiteral("ctrl+minus")));
+    QVERIFY(e2e::PressKey(QStringLiteral("ctrl+minus")));
     QTRY_COMPARE(LastZoom(m_lobby->demo, kGamePage), 110);
     // Every step was the client's own: the engine zoomed on none of the wheel's notches.
     QCOMPARE(ReportedZooms(m_lobby->demo, kGamePage), (QList<int>{100, 110, 125, 150, 125, 110}));
