@@ -99,6 +99,9 @@ private:
 
     // Layout.
     void LayoutFrame();
+    // Lays the frame out again even when the size stayed, as on entering or leaving full screen.
+    void RelayOutFrame();
+    void PlaceFullScreenPage(const QSize& client);
     bool ApplyGameSizeRules();
     void PlaceGameChildren(const QSize& client);
     void PlaceLobbyChildren();
@@ -138,8 +141,6 @@ private:
     void EnterFullScreen();
     void LeaveFullScreen();
     void FollowPageFullScreen(bool on);
-    void PlaceFullScreenPage(const QSize& client);
-    void RelayOutFrame();
     // The game page's zoom.
     void ZoomPage(mainwnd::ClientAction action);
     int GameZoomPercent() const;

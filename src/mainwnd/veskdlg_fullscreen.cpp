@@ -8,8 +8,7 @@ void CVeskDlg::SetUpFullScreen()
 {
     // Shortcuts, not key handlers: the keys must work while the page, a child, has the focus.
     auto* toggleKey = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    connect(toggleKey, &QShortcut::activated, this,
-            [this] { Perform(mainwnd::ClientAction::ToggleFullScreen); });
+    connect(toggleKey, &QShortcut::activated, this, &CVeskDlg::ToggleFullScreen);
     // Outside full screen Escape belongs to the game.
     m_pLeaveFullScreenKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_pLeaveFullScreenKey->setEnabled(false);
@@ -71,19 +70,4 @@ void CVeskDlg::FollowPageFullScreen(bool on)
         m_bFullScreenByPage = m_bFullScreen;
     } else if (!on && m_bFullScreenByPage)
         LeaveFullScreen();
-}
-
-void CVeskDlg::PlaceFullScreenPage(const QSize& client)
-{
-    m_dlgWeb.setGeometry(QRect(QPoint(0, 0), client));
-    m_dlgWeb.show();
-    clearMask();
-}
-
-void CVeskDlg::RelayOutFrame()
-{
-    // The size may stay the same (a maximised window covers the screen too), the layout not.
-    m_nLastClientWidth = 0;
-    m_nLastClientHeight = 0;
-    LayoutFrame();
 }

@@ -73,3 +73,18 @@ void CVeskDlg::PlaceLobbyChildren()
     m_btnMinimize.SetPosition(897, 277);
     m_dlgWeb.setGeometry(mainwnd::kLobbyBrowserArea);
 }
+
+void CVeskDlg::PlaceFullScreenPage(const QSize& client)
+{
+    m_dlgWeb.setGeometry(QRect(QPoint(0, 0), client));
+    m_dlgWeb.show();
+    clearMask();
+}
+
+void CVeskDlg::RelayOutFrame()
+{
+    // The size may stay the same (a maximised window covers the screen too), the layout not.
+    m_nLastClientWidth = 0;
+    m_nLastClientHeight = 0;
+    LayoutFrame();
+}

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr std::uint32_t kKeysymF5 = 0xffc2;
-constexpr std::uint32_t kKeysymF9 = 0xffc6;
-
 // Launchers need the icon as a file of its own.
 QString WriteLauncherIcon(const QIcon& icon)
 {
@@ -148,8 +145,8 @@ void CVeskDlg::CreateTrayIcon()
 void CVeskDlg::RegisterHotkeys()
 {
     m_hotkeys = std::make_unique<platform::GlobalHotkeys>(this);
-    m_hotkeys->Register(HOTKEY_ID_REFRESH, kKeysymF5);
-    m_hotkeys->Register(HOTKEY_ID_HIDE, kKeysymF9);
+    m_hotkeys->Register(HOTKEY_ID_REFRESH, platform::kKeysymF5);
+    m_hotkeys->Register(HOTKEY_ID_HIDE, platform::kKeysymF9);
 }
 
 void CVeskDlg::WriteDesktopShortcut()

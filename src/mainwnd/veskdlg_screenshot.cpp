@@ -10,18 +10,12 @@
 
 #include <QDateTime>
 
-namespace {
-
-constexpr std::uint32_t kKeysymF8 = 0xffc5;
-
-} // namespace
-
 void CVeskDlg::SetScreenshotKeyGrabbed(bool grabbed)
 {
     if (!m_hotkeys)
         return;
     if (grabbed)
-        m_hotkeys->Register(HOTKEY_ID_SCREENSHOT, kKeysymF8);
+        m_hotkeys->Register(HOTKEY_ID_SCREENSHOT, platform::kKeysymF8);
     else
         m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
 }

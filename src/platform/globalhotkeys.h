@@ -10,6 +10,11 @@ struct xcb_connection_t;
 
 namespace platform {
 
+// The X keysyms of the keys the client grabs.
+inline constexpr std::uint32_t kKeysymF5 = 0xffc2;
+inline constexpr std::uint32_t kKeysymF8 = 0xffc5;
+inline constexpr std::uint32_t kKeysymF9 = 0xffc6;
+
 // System-wide keys without modifiers, grabbed on the X root window. A press of a grabbed
 // key reaches the target as a posted WM_HOTKEY message whose WPARAM is the key's id.
 class GlobalHotkeys : public QAbstractNativeEventFilter {
