@@ -2,7 +2,6 @@
 
 #include "base/texttable.h"
 #include "mainwnd/veskdlg.h"
-#include "platform/folders.h"
 #include "platform/playersettings.h"
 #include "webhost/webprofile.h"
 
@@ -15,21 +14,22 @@ CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)
 
 CVeskApp::~CVeskApp() = default;
 
-platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock)
+platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock,
+                                              const StartOptions& options)
 {
-    const bool replacesEndingClient =
-        arguments().contains(QString::fromLatin1(platform::kWaitForProfileArgument));
+    m_account = options.account;
     // The folder that holds the browser profile's storage.
-    return platform::ClaimProfile(lock, m_channel, platform::ClientDataFolder(),
-                                  replacesEndingClient);
+    return platform::ClaimProfile(lock, m_channel, m_account.DataFolder(),
+                                  options.waitForProfile);
 }
 
 bool CVeskApp::InitInstance()
 {
     FillTextTable();
-    m_pProfile = webhost::MakeClientWebProfile(this);
-    m_pSettings = std::make_unique<PlayerSettings>(platform::PlayerSettingsFile());
-    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, *m_pSettings, m_pProfile);
+    m_pProfile = webhost::MakeClientWebProfile(m_account, this);
+    m_pSettings = std::make_unique<PlayerSettings>(m_account.SettingsFile());
+    m_pShell = std::make_unique<platform::SystemShell>(m_account);
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile);
     return m_pMainDlg->Create();
 }
 

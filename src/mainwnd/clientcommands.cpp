@@ -44,6 +44,8 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::ZoomOut;
     case ID_CMD_ZOOM_RESET:
         return ClientAction::ZoomReset;
+    case ID_CMD_NEW_ACCOUNT:
+        return ClientAction::NewAccount;
     default:
         return ClientAction::None;
     }
@@ -86,7 +88,8 @@ QList<std::pair<unsigned, QString>> MenuItemTexts()
             {ID_CMD_CLEAR_CACHE, TextMenuClearCache}, {ID_CMD_MUTE, TextMenuMute},
             {ID_CMD_SCREENSHOT, TextMenuScreenshot},  {ID_CMD_FULLSCREEN, TextMenuFullScreen},
             {ID_CMD_ZOOM_IN, TextMenuZoomIn},         {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
-            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},   {ID_CMD_EXIT, TextMenuExit}};
+            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},   {ID_CMD_NEW_ACCOUNT, TextMenuNewAccount},
+            {ID_CMD_EXIT, TextMenuExit}};
 }
 
 unsigned MenuItemFlags(unsigned command, const MenuState& state)

@@ -2,9 +2,11 @@
 
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
+#include "mainwnd/dialogaccount.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitflow.h"
 #include "mainwnd/zoominput.h"
+#include "platform/account.h"
 #include "platform/layeredwindow.h"
 #include "platform/playersettings.h"
 #include "skin/multibuttonbitmap.h"
@@ -42,9 +44,10 @@ class CVeskDlg : public QWidget {
 public:
     static constexpr int IDD = 102;
 
-    // Its pages live in profile; profile and settings must outlive the window.
-    CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
-             QWidget* parent = nullptr);
+    // The window of account, whose pages live in profile; profile and settings must outlive
+    // the window.
+    CVeskDlg(const platform::Account& account, platform::Shell& shell, PlayerSettings& settings,
+             QWebEngineProfile* profile, QWidget* parent = nullptr);
     ~CVeskDlg() override;
 
     // Creates the window and runs its set-up; true when the window exists.
@@ -145,6 +148,10 @@ private:
     void ZoomPage(mainwnd::ClientAction action);
     int GameZoomPercent() const;
 
+    // Accounts: which one this window is, and opening another.
+    QString WithAccount(const QString& text) const;
+    void AskForAccount();
+
     // The remembered game window.
     void RestoreGameWindow();
     void GameWindowChanged();
@@ -179,6 +186,8 @@ private:
     QFont m_font;
     CSystemTray m_tray;
 
+    const platform::Account m_account;
+    CDialogAccount m_dlgAccount;
     QWebEngineProfile* m_pProfile;
     platform::Shell& m_shell;
     PlayerSettings& m_settings;

@@ -30,10 +30,11 @@ QString WriteLauncherIcon(const QIcon& icon)
 
 } // namespace
 
-CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
-                   QWidget* parent)
+CVeskDlg::CVeskDlg(const platform::Account& account, platform::Shell& shell,
+                   PlayerSettings& settings, QWebEngineProfile* profile, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(skin::LoadAppIcon()),
-      m_pProfile(profile), m_shell(shell), m_settings(settings)
+      m_account(account), m_dlgAccount(this), m_pProfile(profile), m_shell(shell),
+      m_settings(settings)
 {
     m_dlgCleaner.m_pProfile = profile;
     // The tray icon is one of the window's parts and goes with it.
@@ -42,6 +43,8 @@ CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineP
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     connect(&m_zoomInput, &ZoomInput::zoomRequested, this, &CVeskDlg::Perform);
+    connect(&m_dlgAccount, &CDialogAccount::accountChosen, this,
+            [this](const platform::Account& chosen) { m_shell.StartAccount(chosen); });
     m_windowSettleTimer.setSingleShot(true);
     m_windowSettleTimer.callOnTimeout(this, &CVeskDlg::RememberGameWindow);
 }
@@ -62,7 +65,7 @@ bool CVeskDlg::OnInitDialog()
     setFont(m_font);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setWindowTitle(TextAppTitle);
+    setWindowTitle(WithAccount(TextAppTitle));
     m_dlgConfirm.m_pNotifyWnd = this;
 
     // The browser host asks for the landing page itself once its blank start page is in
@@ -137,7 +140,8 @@ void CVeskDlg::ConfigureButtons()
 void CVeskDlg::CreateTrayIcon()
 {
     m_tray.DestroyWindow();
-    m_tray.AddToTray(nullptr, WM_CLIENT_COMMAND, TextGameName, m_hIcon, IDR_POPUP_MENU);
+    m_tray.AddToTray(nullptr, WM_CLIENT_COMMAND, WithAccount(TextGameName), m_hIcon,
+                     IDR_POPUP_MENU);
     m_tray.m_pTargetWnd = this;
     m_tray.SetDefaultItem(1, true);
 }
@@ -157,15 +161,18 @@ void CVeskDlg::WriteDesktopShortcut()
     const QString executable = QCoreApplication::applicationFilePath();
     if (mainwnd::ExecutableIsOnDesktop(executable, desktopFolder))
         return;
-    platform::CreateDesktopShortcut(executable,
-                                    mainwnd::DesktopShortcutPath(desktopFolder, TextAppTitle),
-                                    TextAppTitle, WriteLauncherIcon(m_hIcon));
+    // One launcher per account, each starting its own.
+    const QString name = WithAccount(TextAppTitle);
+    platform::CreateDesktopShortcut({executable, m_account.LaunchArguments()},
+                                    mainwnd::DesktopShortcutPath(desktopFolder, name), name,
+                                    WriteLauncherIcon(m_hIcon));
 }
 
 void CVeskDlg::DestroyWindow()
 {
     m_dlgCleaner.DestroyWindow();
     m_dlgConfirm.DestroyWindow();
+    m_dlgAccount.hide();
     m_dlgWeb.DestroyWindow();
     if (m_hotkeys) {
         m_hotkeys->Unregister(HOTKEY_ID_REFRESH);

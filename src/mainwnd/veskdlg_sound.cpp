@@ -33,5 +33,6 @@ void CVeskDlg::ApplySound()
 {
     const bool muted = m_settings.Muted();
     m_dlgWeb.SetAudioMuted(muted || !isVisible());
-    m_tray.SetTooltipText(muted ? TextGameName + TextTrayMutedSuffix : TextGameName);
+    const QString tip = WithAccount(TextGameName);
+    m_tray.SetTooltipText(muted ? tip + TextTrayMutedSuffix : tip);
 }
