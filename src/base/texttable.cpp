@@ -131,7 +131,7 @@ const QString TextMenuZoomOut = QStringLiteral("缩小(Ctrl+-)");
 const QString TextMenuZoomReset = QStringLiteral("实际大小(Ctrl+0)");
 
 const QString TextMenuNewAccount = QStringLiteral("新开账号");
-const QString TextNewAccountPrompt = QStringLiteral("请输入账号名称，将用另一个窗口打开该账号：");
+const QString TextNewAccountPrompt = QStringLiteral("请输入要在新窗口中打开的账号名称：");
 const QString TextNewAccountStart = QStringLiteral("打开");
 const QString TextAccountNameEmpty = QStringLiteral("请输入账号名称。");
 const QString TextAccountNameTooLong = QStringLiteral("账号名称不能超过 %1 个字符。");

@@ -402,7 +402,7 @@ void Terminate(const QList<qint64>& pids)
     }
 }
 
-Client::Client(const QStringList& extraEnvironment)
+Client::Client(const QStringList& extraEnvironment, const QStringList& arguments)
     : m_marker(QStringLiteral("VESK_TEST_CLIENT=") +
                QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -416,7 +416,7 @@ Client::Client(const QStringList& extraEnvironment)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_logDir.filePath(QStringLiteral("client.log")));
-    m_process.start(QStringLiteral(VESK_BINARY), {});
+    m_process.start(QStringLiteral(VESK_BINARY), arguments);
 }
 
 Client::~Client()

@@ -2,12 +2,14 @@
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
+#include "mainwnd/dialogaccount.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitprompt.h"
 #include "mainwnd/framerules.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
 #include "menuwatcher.h"
+#include "platform/account.h"
 #include "platform/desktopentry.h"
 #include "platform/playersettings.h"
 #include "platform/windowmessage.h"
@@ -19,11 +21,12 @@
 #include "webhost/dialogweb.h"
 #include "webhost/hostpage.h"
 #include "webhost/webbrowser2.h"
-#include "platform/account.h"
 #include "webhost/webprofile.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -90,6 +93,7 @@ private slots:
     void tooltipOnlyOverTheWindowButtons();
     void leavingGameModeBringsBackTheCentredLobby();
     void settingsAndTrayMenusShowTheClientsTexts();
+    void aNamedAccountShowsItselfAndStartsOthers();
     void muteSilencesThePageAndShowsInTheTrayTip();
 
 private:
@@ -407,6 +411,34 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
     QCOMPARE(shell.newInstances, 0);
 }
 
+void tst_VeskDlg::aNamedAccountShowsItselfAndStartsOthers()
+{
+    RecordingShell shell;
+    CVeskDlg dlg(platform::Account(QStringLiteral("小号")), shell, *m_settings, m_profile);
+    QVERIFY(dlg.Create());
+    QCOMPARE(dlg.windowTitle(), TextAppTitle + QStringLiteral(" - 小号"));
+    QCOMPARE(dlg.findChild<CSystemTray*>()->m_nid.szTip, TextGameName + QStringLiteral(" - 小号"));
+
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_NEW_ACCOUNT, CMD_MENU_COMMAND);
+    auto* dialog = dlg.findChild<CDialogAccount*>();
+    QVERIFY(dialog && dialog->isVisible());
+    auto* name = dialog->findChild<QLineEdit*>();
+    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("startButton"));
+    auto* problem = dialog->findChild<QLabel*>(QStringLiteral("problem"));
+    // A refused name is explained in the dialog, which stays; spaces around a name are dropped.
+    for (const QString& typed : {QString(), QStringLiteral("a/b"), QString(33, u'x')}) {
+        name->setText(typed);
+        start->click();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!problem->text().isEmpty());
+    }
+    name->setText(QStringLiteral("  bob "));
+    start->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(shell.startedAccounts, QStringList{QStringLiteral("bob")});
+    dlg.DestroyWindow();
+}
+
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
@@ -420,7 +452,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
                                   QString(),          TextMenuMute,        TextMenuScreenshot,
                                   TextMenuFullScreen, QString(),           TextMenuZoomIn,
                                   TextMenuZoomOut,    TextMenuZoomReset,   QString(),
-                                  TextMenuExit};
+                                  TextMenuNewAccount, QString(),           TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
