@@ -3,6 +3,7 @@
 #include "platform/instancechannel.h"
 #include "platform/playersettings.h"
 #include "platform/profileclaim.h"
+#include "platform/sharedkeys.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -36,9 +37,12 @@ public:
 private:
     // A later start on this profile: the player wants this client in front.
     void BringMainWindowForward();
+    // The main window reports itself to the system-wide keys and follows what they hand it.
+    void ShareKeysWithMainWindow();
 
     platform::SystemShell m_shell;
     platform::InstanceChannel m_channel;
+    platform::SharedKeys m_keys;
     // The browser profile every page and clean-up of the client uses.
     QWebEngineProfile* m_pProfile = nullptr;
     // Made once the application has its name, which names the settings folder.
