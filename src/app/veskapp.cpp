@@ -30,12 +30,28 @@ bool CVeskApp::InitInstance()
     m_pSettings = std::make_unique<PlayerSettings>(m_account.SettingsFile());
     m_pShell = std::make_unique<platform::SystemShell>(m_account);
     m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile);
-    return m_pMainDlg->Create();
+    ShareKeysWithMainWindow();
+    if (!m_pMainDlg->Create())
+        return false;
+    m_keys.Start();
+    return true;
+}
+
+void CVeskApp::ShareKeysWithMainWindow()
+{
+    CVeskDlg* window = m_pMainDlg.get();
+    connect(window, &CVeskDlg::shownChanged, &m_keys, &platform::SharedKeys::ReportShown);
+    connect(window, &CVeskDlg::gameModeChanged, &m_keys, &platform::SharedKeys::ReportInGame);
+    connect(window, &CVeskDlg::activated, &m_keys, &platform::SharedKeys::ReportActivated);
+    connect(&m_keys, &platform::SharedKeys::commandReceived, window,
+            &CVeskDlg::FollowKeyCommand);
 }
 
 int CVeskApp::ExitInstance(int exitCode)
 {
     m_channel.Close();
+    // Another running client takes the keys over while this one is still ending.
+    m_keys.Stop();
     if (m_pMainDlg) {
         m_pMainDlg->DestroyWindow();
         m_pMainDlg.reset();

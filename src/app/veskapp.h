@@ -4,6 +4,7 @@
 #include "platform/instancechannel.h"
 #include "platform/playersettings.h"
 #include "platform/profileclaim.h"
+#include "platform/sharedkeys.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -37,11 +38,14 @@ public:
 private:
     // A later start on this profile: the player wants this client in front.
     void BringMainWindowForward();
+    // The main window reports itself to the system-wide keys and follows what they hand it.
+    void ShareKeysWithMainWindow();
 
     // The account this client is for; the shell starts it again.
     platform::Account m_account;
     std::unique_ptr<platform::SystemShell> m_pShell;
     platform::InstanceChannel m_channel;
+    platform::SharedKeys m_keys;
     // The browser profile every page and clean-up of the client uses.
     QWebEngineProfile* m_pProfile = nullptr;
     // Made once the application has its name, which names the settings folder.

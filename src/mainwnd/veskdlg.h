@@ -9,6 +9,7 @@
 #include "platform/account.h"
 #include "platform/layeredwindow.h"
 #include "platform/playersettings.h"
+#include "platform/sharedkeyprotocol.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
 #include "skin/tbbuttonbitmap6.h"
@@ -30,7 +31,6 @@ class QWebEngineProfile;
 class CMenuEx;
 
 namespace platform {
-class GlobalHotkeys;
 class Shell;
 } // namespace platform
 
@@ -65,6 +65,16 @@ public:
 
     bool IsInGame() const { return m_bInGame; }
 
+    // A system-wide key handed to this client by the one that holds the keys, or the boss
+    // key's move that every running client follows.
+    void FollowKeyCommand(const platform::KeyCommand& command);
+
+signals:
+    // What the client holding the system-wide keys needs to know of this window.
+    void shownChanged(bool shown);
+    void gameModeChanged(bool inGame);
+    void activated();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -86,7 +96,6 @@ private:
     bool OnInitDialog();
     void ConfigureButtons();
     void CreateTrayIcon();
-    void RegisterHotkeys();
     void WriteDesktopShortcut();
     QImage RenderFrame();
 
@@ -133,7 +142,6 @@ private:
     void RefreshPage();
 
     // Screenshots.
-    void SetScreenshotKeyGrabbed(bool grabbed);
     void TakeScreenshot();
     void OpenScreenshotFolder();
 
@@ -192,7 +200,6 @@ private:
     platform::Shell& m_shell;
     PlayerSettings& m_settings;
     platform::LayeredWindow m_layered;
-    std::unique_ptr<platform::GlobalHotkeys> m_hotkeys;
     QBasicTimer m_sizingTimer;
     // Set while the window follows the mouse itself, where the window manager will not move it.
     std::optional<QPoint> m_moveGrabOffset;

@@ -5,7 +5,6 @@
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
-#include "platform/globalhotkeys.h"
 #include "platform/shell.h"
 #include "skin/menuex.h"
 #include "skin/skinids.h"
@@ -91,7 +90,6 @@ bool CVeskDlg::OnInitDialog()
 
     CreateTrayIcon();
     ApplySound();
-    RegisterHotkeys();
     WriteDesktopShortcut();
     return true;
 }
@@ -146,13 +144,6 @@ void CVeskDlg::CreateTrayIcon()
     m_tray.SetDefaultItem(1, true);
 }
 
-void CVeskDlg::RegisterHotkeys()
-{
-    m_hotkeys = std::make_unique<platform::GlobalHotkeys>(this);
-    m_hotkeys->Register(HOTKEY_ID_REFRESH, platform::kKeysymF5);
-    m_hotkeys->Register(HOTKEY_ID_HIDE, platform::kKeysymF9);
-}
-
 void CVeskDlg::WriteDesktopShortcut()
 {
     const QString desktopFolder = platform::DesktopFolder();
@@ -174,11 +165,6 @@ void CVeskDlg::DestroyWindow()
     m_dlgConfirm.DestroyWindow();
     m_dlgAccount.hide();
     m_dlgWeb.DestroyWindow();
-    if (m_hotkeys) {
-        m_hotkeys->Unregister(HOTKEY_ID_REFRESH);
-        m_hotkeys->Unregister(HOTKEY_ID_HIDE);
-        m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
-    }
     m_tray.DestroyWindow();
     m_sizingTimer.stop();
     // Leaving a game ends this process; the player comes back to a fresh lobby.

@@ -292,8 +292,9 @@ QList<WindowId> MappedWindows(qint64 pid, const QString& title)
 {
     QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--pid"), QString::number(pid)};
+    // Without --all, xdotool takes a window of any process whose title matches.
     if (!title.isEmpty())
-        arguments << QStringLiteral("--name") << title;
+        arguments << QStringLiteral("--all") << QStringLiteral("--name") << title;
     QList<WindowId> windows;
     // xdotool fails when it finds nothing.
     const QString found = Run(QStringLiteral("xdotool"), arguments).value_or(QString());
