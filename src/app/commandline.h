@@ -12,15 +12,17 @@ struct StartOptions {
     platform::Account account;
     // Started in place of a client that is ending: wait for it to let go of the profile.
     bool waitForProfile = false;
+    // Another landing page than the configured one; empty for the configured one.
+    QString landingPage;
 };
 
-// The command line read: either the options to start with, or a message for the terminal and
-// the status to end with.
+// The command line read: either the options to start with, or a text for the terminal (the
+// help, the version, or what is wrong: then on standard error) and the status to end with.
 struct CommandLine {
     std::optional<StartOptions> start;
     QString message;
     int exitCode = 0;
 };
 
-// Reads the arguments (the program's name first) that the toolkit left.
+// Reads the arguments, the program's name first.
 CommandLine ParseCommandLine(const QStringList& arguments);

@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 #include "app/veskapp.h"
+#include "base/addresssettings.h"
+#include "platform/displaycheck.h"
 #include "platform/processenvironment.h"
 #include "platform/profilelock.h"
 #include "platform/rendering.h"
@@ -7,20 +9,47 @@
 
 #include <cstdio>
 
+namespace {
+
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int Print(const CommandLine& commandLine)
+{
+    std::FILE* stream = commandLine.exitCode == 0 ? stdout : stderr;
+    std::fprintf(stream, "%s\n", qUtf8Printable(commandLine.message));
+    return commandLine.exitCode;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     platform::PrepareProcessEnvironment();
+    // Read before the toolkit starts: help, version and a wrong command line need no display.
+    const CommandLine commandLine = ParseCommandLine(Arguments(argc, argv));
+    if (!commandLine.start)
+        return Print(commandLine);
+    const StartOptions& options = *commandLine.start;
+    // Through the environment, so that a client started again from this one keeps it.
+    if (!options.landingPage.isEmpty())
+        qputenv(base::kLandingPageUrlVariable, options.landingPage.toUtf8());
+    const QString missingDisplay = platform::MissingDisplay();
+    if (!missingDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(missingDisplay));
+        return 1;
+    }
     webhost::RegisterFlashScheme();
     // Held until the application object, and the browser engine with it, has written the
     // profile's last files.
     platform::ProfileLock profileLock;
     CVeskApp app(argc, argv);
-    const CommandLine commandLine = ParseCommandLine(CVeskApp::arguments());
-    if (!commandLine.start) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(commandLine.message));
-        return commandLine.exitCode;
-    }
-    switch (app.ClaimProfile(profileLock, *commandLine.start)) {
+    switch (app.ClaimProfile(profileLock, options)) {
     case platform::ProfileClaim::Ours:
         break;
     case platform::ProfileClaim::HandedOver:

@@ -139,8 +139,24 @@ const QString TextAccountNameNotAFolder =
     QStringLiteral("账号名称不能是“.”或“..”，也不能包含 / 、\\ 或控制字符。");
 const QString TextWithAccount = QStringLiteral("%1 - %2");
 
+const QString TextUsage = QStringLiteral("用法：vesk [选项]");
+const QString TextClientDescription = QStringLiteral("KivoOrvane 游戏客户端。");
+const QString TextOptionsHeading = QStringLiteral("选项：");
+const QString TextOptionHelp = QStringLiteral("显示此帮助并退出。");
+const QString TextOptionVersion = QStringLiteral("显示版本并退出。");
 const QString TextOptionAccount = QStringLiteral("打开指定的账号（每个账号有自己的登录、缓存和存档）。");
 const QString TextOptionAccountValue = QStringLiteral("名称");
-const QString TextUnknownOption = QStringLiteral("未知的选项：%1");
-const QString TextUnexpectedArgument = QStringLiteral("多余的参数：%1");
-const QString TextBadAccountOption = QStringLiteral("无法打开账号“%1”：%2");
+const QString TextOptionLandingPage = QStringLiteral("从另一个登录页开始（例如测试其他服务器）。");
+const QString TextOptionLandingPageValue = QStringLiteral("地址");
+const QString TextUnknownOption = QStringLiteral("vesk：未知的选项：%1");
+const QString TextMissingValue = QStringLiteral("vesk：选项缺少值：%1");
+const QString TextUnexpectedArgument = QStringLiteral("vesk：多余的参数：%1");
+const QString TextBadAccountOption = QStringLiteral("vesk：无法打开账号“%1”：%2");
+const QString TextBadLandingPage = QStringLiteral("vesk：“%1”不是 http 或 https 网址。");
+const QString TextSeeHelp = QStringLiteral("运行 vesk --help 查看用法。");
+
+const QString TextNoDisplay =
+    QStringLiteral("vesk：没有图形显示：DISPLAY 未设置，也没有 Wayland 会话。请在桌面中启动。");
+const QString TextOnlyWayland =
+    QStringLiteral("vesk：DISPLAY 未设置：在 Wayland 桌面上本程序需要 XWayland。");
+const QString TextDisplayUnreachable = QStringLiteral("vesk：无法连接到 X 显示“%1”。");

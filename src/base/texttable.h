@@ -99,8 +99,23 @@ extern const QString TextAccountNameNotAFolder;
 extern const QString TextWithAccount;
 
 // The command line's option descriptions and the messages for a command line that cannot run.
+extern const QString TextUsage;
+extern const QString TextClientDescription;
+extern const QString TextOptionsHeading;
+extern const QString TextOptionHelp;
+extern const QString TextOptionVersion;
 extern const QString TextOptionAccount;
 extern const QString TextOptionAccountValue;
+extern const QString TextOptionLandingPage;
+extern const QString TextOptionLandingPageValue;
 extern const QString TextUnknownOption;
+extern const QString TextMissingValue;
 extern const QString TextUnexpectedArgument;
 extern const QString TextBadAccountOption;
+extern const QString TextBadLandingPage;
+extern const QString TextSeeHelp;
+
+// Why the client cannot show a window: no X display to connect to.
+extern const QString TextNoDisplay;
+extern const QString TextOnlyWayland;
+extern const QString TextDisplayUnreachable;

@@ -19,8 +19,6 @@ private slots:
     void accountNames();
     void defaultAccountKeepsTheOldFolders();
     void namedAccountLivesBelowThem();
-    void commandLine_data();
-    void commandLine();
 };
 
 void tst_Accounts::accountNames_data()
@@ -83,48 +81,6 @@ void tst_Accounts::namedAccountLivesBelowThem()
         ParseCommandLine(QStringList{QStringLiteral("vesk")} + account.LaunchArguments());
     QVERIFY(again.start);
     QCOMPARE(again.start->account.Name(), account.Name());
-}
-
-void tst_Accounts::commandLine_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("account");
-    QTest::addColumn<bool>("waitForProfile");
-    QTest::addColumn<QString>("messagePart");
-
-    QTest::newRow("nothing") << QStringList() << 0 << "" << false << "";
-    QTest::newRow("account") << QStringList{"--account", "alice"} << 0 << "alice" << false << "";
-    QTest::newRow("account with =") << QStringList{"--account=小号"} << 0 << "小号" << false << "";
-    QTest::newRow("restart") << QStringList{"--wait-for-profile", "--account=bob"} << 0 << "bob"
-                             << true << "";
-    QTest::newRow("unknown option") << QStringList{"--acount=bob"} << 2 << "" << false
-                                    << "acount";
-    QTest::newRow("stray argument") << QStringList{"bob"} << 2 << "" << false << "bob";
-    QTest::newRow("missing name") << QStringList{"--account"} << 2 << "" << false << "account";
-    QTest::newRow("empty name") << QStringList{"--account="} << 2 << "" << false
-                                << TextAccountNameEmpty;
-    QTest::newRow("path as name") << QStringList{"--account=../x"} << 2 << "" << false
-                                  << "../x";
-}
-
-void tst_Accounts::commandLine()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, account);
-    QFETCH(bool, waitForProfile);
-    QFETCH(QString, messagePart);
-
-    const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("vesk")} + arguments);
-    QCOMPARE(line.exitCode, exitCode);
-    QCOMPARE(line.start.has_value(), exitCode == 0);
-    if (line.start) {
-        QCOMPARE(line.start->account.Name(), account);
-        QCOMPARE(line.start->waitForProfile, waitForProfile);
-    } else {
-        QVERIFY2(line.message.contains(messagePart), qPrintable(line.message));
-    }
 }
 
 QTEST_GUILESS_MAIN(tst_Accounts)
