@@ -29,7 +29,8 @@ bool CVeskApp::InitInstance()
     FillTextTable();
     m_pProfile = webhost::MakeClientWebProfile(this);
     m_pSettings = std::make_unique<PlayerSettings>(platform::PlayerSettingsFile());
-    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, *m_pSettings, m_pProfile);
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, *m_pSettings, m_pProfile,
+                                            platform::ClientDataFolder());
     return m_pMainDlg->Create();
 }
 

@@ -26,6 +26,7 @@ enum class ClientAction {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    OpenSaveManager,
 };
 
 // The system-wide keys, by hotkey id.

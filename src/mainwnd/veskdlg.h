@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleaner/dialogsaves.h"
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogselect.h"
@@ -42,9 +43,10 @@ class CVeskDlg : public QWidget {
 public:
     static constexpr int IDD = 102;
 
-    // Its pages live in profile; profile and settings must outlive the window.
+    // Its pages live in profile; profile and settings must outlive the window. The account's
+    // own files (the saves' backups) go below accountDataFolder.
     CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
-             QWidget* parent = nullptr);
+             const QString& accountDataFolder, QWidget* parent = nullptr);
     ~CVeskDlg() override;
 
     // Creates the window and runs its set-up; true when the window exists.
@@ -127,6 +129,7 @@ private:
     void ShowSettingsMenu();
     void PrepareMenu(CMenuEx* menu);
     void OpenCacheCleaner();
+    void OpenSaveManager();
     void RefreshPage();
 
     // Screenshots.
@@ -152,6 +155,7 @@ private:
 
     QIcon m_hIcon;
     CDialogSetting m_dlgCleaner;
+    CDialogSaves m_dlgSaves;
     CDialogSelect m_dlgConfirm;
     CDialogWeb m_dlgWeb;
     ExitFlow m_exitFlow{*this, m_dlgWeb, m_dlgConfirm};

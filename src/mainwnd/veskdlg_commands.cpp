@@ -194,6 +194,9 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case mainwnd::ClientAction::ZoomReset:
         ZoomPage(action);
         break;
+    case mainwnd::ClientAction::OpenSaveManager:
+        OpenSaveManager();
+        break;
     }
 }
 
@@ -203,6 +206,14 @@ void CVeskDlg::OpenCacheCleaner()
     m_dlgCleaner.Create(this);
     if (m_dlgCleaner.HasWindow())
         m_dlgCleaner.showNormal();
+}
+
+void CVeskDlg::OpenSaveManager()
+{
+    m_dlgSaves.DestroyWindow();
+    m_dlgSaves.Create(this);
+    if (m_dlgSaves.HasWindow())
+        m_dlgSaves.showNormal();
 }
 
 void CVeskDlg::OnConfirmResult(std::uintptr_t purpose)

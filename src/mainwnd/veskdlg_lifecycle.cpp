@@ -2,6 +2,7 @@
 
 #include "base/clientmessages.h"
 #include "base/texttable.h"
+#include "cleaner/savebackups.h"
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
@@ -31,11 +32,16 @@ QString WriteLauncherIcon(const QIcon& icon)
 } // namespace
 
 CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
-                   QWidget* parent)
+                   const QString& accountDataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(skin::LoadAppIcon()),
       m_pProfile(profile), m_shell(shell), m_settings(settings)
 {
     m_dlgCleaner.m_pProfile = profile;
+    m_dlgCleaner.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(accountDataFolder);
+    m_dlgSaves.m_pProfile = profile;
+    m_dlgSaves.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(accountDataFolder);
+    // The running game would write its old saves over those put back; a reload reads them.
+    connect(&m_dlgSaves, &CDialogSaves::savesReplaced, this, &CVeskDlg::RefreshPage);
     // The tray icon is one of the window's parts and goes with it.
     m_tray.setParent(this);
     // The frame covers every pixel itself; no background may flash before it.
@@ -165,6 +171,7 @@ void CVeskDlg::WriteDesktopShortcut()
 void CVeskDlg::DestroyWindow()
 {
     m_dlgCleaner.DestroyWindow();
+    m_dlgSaves.DestroyWindow();
     m_dlgConfirm.DestroyWindow();
     m_dlgWeb.DestroyWindow();
     if (m_hotkeys) {

@@ -78,6 +78,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                               << mainwnd::ClientAction::ZoomOut;
     QTest::newRow("actual size") << Source::Menu << qint64(ID_CMD_ZOOM_RESET)
                                  << mainwnd::ClientAction::ZoomReset;
+    QTest::newRow("saves") << Source::Menu << qint64(ID_CMD_SAVE_MANAGER)
+                           << mainwnd::ClientAction::OpenSaveManager;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)

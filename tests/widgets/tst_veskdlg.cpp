@@ -8,6 +8,7 @@
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
 #include "menuwatcher.h"
+#include "platform/folders.h"
 #include "platform/desktopentry.h"
 #include "platform/playersettings.h"
 #include "platform/windowmessage.h"
@@ -114,7 +115,7 @@ void tst_VeskDlg::initTestCase()
 void tst_VeskDlg::startsCentredBorderlessAndTitled()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -132,7 +133,7 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
 void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -160,7 +161,7 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 void tst_VeskDlg::writesTheDesktopEntry()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
 
     QFile entry(DesktopEntryPath());
@@ -190,7 +191,7 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     QFETCH(int, newInstances);
 
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     if (inGame) {
         platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -212,7 +213,7 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
 {
     QFETCH(bool, byEscape);
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
@@ -253,7 +254,7 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
     dlg.OnCancel();
@@ -305,7 +306,7 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
     QFETCH(bool, mayOutlastTheBound);
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(EnterGame(dlg, QStringLiteral("S12&logout=") + behaviour));
 
     dlg.OnCancel();
@@ -334,7 +335,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
 
     // No twice, then Yes: one answer, one ending.
@@ -362,7 +363,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // The strips are laid out once the frame has its game shape.
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
@@ -385,7 +386,7 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QRect lobby = dlg.geometry();
@@ -409,7 +410,7 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -461,7 +462,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 void tst_VeskDlg::muteSilencesThePageAndShowsInTheTrayTip()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile);
+    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* tray = dlg.findChild<CSystemTray*>();
