@@ -228,8 +228,9 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     QCOMPARE(RunInOrigin(otherSite, seed), QVariant(true));
     const QString keys = QStringLiteral("Object.keys(localStorage).sort()");
     const RemovalLog log;
+    const QTemporaryDir backupsFolder;
 
-    QVERIFY(CleanSaves(game, QStringLiteral("127.0.0.1"), m_backups.path()));
+    QVERIFY(CleanSaves(game, QStringLiteral("127.0.0.1"), backupsFolder.path()));
 
     // Only keys whose host part names the host go; a path or a longer name that merely
     // contains it stays.
@@ -242,7 +243,7 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
     QCOMPARE(RemovalLog::Paths().size(), 2);
     // What went is in the backup, as it was.
-    const QList<cleaner::SaveBackup> backups = cleaner::ListSaveBackups(m_backups.path());
+    const QList<cleaner::SaveBackup> backups = cleaner::ListSaveBackups(backupsFolder.path());
     QCOMPARE(backups.size(), 1);
     const cleaner::StoredSaves backedUp = cleaner::ReadSaveBackup(backups.first().folder)->storage;
     QCOMPARE(backedUp.keys(), QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),
@@ -251,12 +252,12 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
 
     // A host in another letter case matches too, and so do its subdomains; an empty host
     // matches nothing.
-    QVERIFY(CleanSaves(otherSite, QString(), m_backups.path()));
+    QVERIFY(CleanSaves(otherSite, QString(), backupsFolder.path()));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
     // Nothing to back up made no backup.
-    QCOMPARE(cleaner::ListSaveBackups(m_backups.path()).size(), 1);
-    QCOMPARE(QDir(m_backups.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
-    QVERIFY(CleanSaves(otherSite, QStringLiteral("OTHER.Example"), m_backups.path()));
+    QCOMPARE(cleaner::ListSaveBackups(backupsFolder.path()).size(), 1);
+    QCOMPARE(QDir(backupsFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    QVERIFY(CleanSaves(otherSite, QStringLiteral("OTHER.Example"), backupsFolder.path()));
     QCOMPARE(
         RunInOrigin(otherSite, keys).toStringList(),
         QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),
