@@ -58,7 +58,7 @@ bool CDialogSaves::OnInitDialog()
     setWindowTitle(TextSavesTitle);
     m_ui->savesLabel->setText(TextSavesList);
     m_ui->savesList->setHeaderLabels({TextSavesColumnName, TextSavesColumnSize});
-    m_ui->savesList->setColumnWidth(0, 270);
+    m_ui->savesList->setColumnWidth(0, 260);
     m_ui->exportChosenButton->setText(TextSavesExportChosen);
     m_ui->exportAllButton->setText(TextSavesExportAll);
     m_ui->importButton->setText(TextSavesImport);
