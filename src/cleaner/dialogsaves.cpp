@@ -33,7 +33,7 @@ QString SizeText(qsizetype bytes)
 
 CDialogSaves::CDialogSaves(QWidget* parent)
     : QDialog(parent, kCleanerWindowFlags), m_ui(std::make_unique<Ui::CDialogSaves>()),
-      m_place(cleaner::ClientFlashSavesPlace())
+      m_place(cleaner::ClientFlashSavesPlace()), m_strLastFolder(QDir::homePath())
 {
     m_ui->setupUi(this);
     setStyleSheet(cleaner::SavesDialogStyle());

@@ -63,5 +63,6 @@ private:
     bool m_bHasWindow = false;
     cleaner::FlashSavesPlace m_place;
     cleaner::StoredSaves m_saves;
+    // Where the choosers open: the player's home at first, then the folder last chosen.
     QString m_strLastFolder;
 };

@@ -23,7 +23,10 @@ void ShowSavesMessage(QWidget* parent, const QString& title, const QString& text
                                 kCleanerWindowFlags);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setStyleSheet(SavesDialogStyle());
-    box->button(QMessageBox::Ok)->setText(TextPageDialogOk);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ok->setText(TextPageDialogOk);
+    // The skin's buttons carry no pictures.
+    ok->setIcon(QIcon());
     box->open();
 }
 
