@@ -8,6 +8,7 @@
 
 #include "processes.h"
 
+#include "platform/account.h"
 #include "platform/processenvironment.h"
 #include "platform/rendering.h"
 #include "webhost/flashscheme.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QWebEngineView view;
-    view.setPage(new QWebEnginePage(webhost::MakeClientWebProfile(&app), &view));
+    view.setPage(new QWebEnginePage(webhost::MakeClientWebProfile(platform::Account(), &app), &view));
     view.resize(1280, 900);
     view.show();
 

@@ -3,6 +3,8 @@
 #include "gameservers.h"
 #include "pagetemplate.h"
 
+#include <QUrl>
+
 namespace {
 
 QString LoadClass(ServerLoad load)
@@ -69,6 +71,7 @@ QString Greeting(const QString& player)
                         {
                             {"initial", Html(Initial(player))},
                             {"player", Html(player)},
+                            {"player_query", QString::fromLatin1(QUrl::toPercentEncoding(player))},
                             {"recommended_link", Html(GameLink(recommended.id))},
                             {"recommended_name", Html(recommended.name)},
                         });

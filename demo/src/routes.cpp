@@ -81,6 +81,7 @@ const QHash<QString, Handler>& RouteTable()
         {"/lander/login", HandleLogin},
         {"/lander/guest", HandleGuestLogin},
         {"/lander/logout", HandleLogout},
+        {"/lander/greeted", TakeReport},
         {"/game.php",
          [](const auto& request) {
              return HtmlResponse(GamePage(request.query(), LoggedInPlayer(request)));

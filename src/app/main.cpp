@@ -1,8 +1,11 @@
+#include "app/commandline.h"
 #include "app/veskapp.h"
 #include "platform/processenvironment.h"
 #include "platform/profilelock.h"
 #include "platform/rendering.h"
 #include "webhost/flashscheme.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -12,7 +15,12 @@ int main(int argc, char** argv)
     // profile's last files.
     platform::ProfileLock profileLock;
     CVeskApp app(argc, argv);
-    switch (app.ClaimProfile(profileLock)) {
+    const CommandLine commandLine = ParseCommandLine(CVeskApp::arguments());
+    if (!commandLine.start) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(commandLine.message));
+        return commandLine.exitCode;
+    }
+    switch (app.ClaimProfile(profileLock, *commandLine.start)) {
     case platform::ProfileClaim::Ours:
         break;
     case platform::ProfileClaim::HandedOver:

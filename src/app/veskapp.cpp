@@ -2,7 +2,6 @@
 
 #include "base/texttable.h"
 #include "mainwnd/veskdlg.h"
-#include "platform/folders.h"
 #include "platform/playersettings.h"
 #include "webhost/webprofile.h"
 
@@ -15,28 +14,44 @@ CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)
 
 CVeskApp::~CVeskApp() = default;
 
-platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock)
+platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock,
+                                              const StartOptions& options)
 {
-    const bool replacesEndingClient =
-        arguments().contains(QString::fromLatin1(platform::kWaitForProfileArgument));
+    m_account = options.account;
     // The folder that holds the browser profile's storage.
-    return platform::ClaimProfile(lock, m_channel, platform::ClientDataFolder(),
-                                  replacesEndingClient);
+    return platform::ClaimProfile(lock, m_channel, m_account.DataFolder(),
+                                  options.waitForProfile);
 }
 
 bool CVeskApp::InitInstance()
 {
     FillTextTable();
-    m_pProfile = webhost::MakeClientWebProfile(this);
-    m_pSettings = std::make_unique<PlayerSettings>(platform::PlayerSettingsFile());
-    m_pMainDlg = std::make_unique<CVeskDlg>(m_shell, *m_pSettings, m_pProfile,
-                                            platform::ClientDataFolder());
-    return m_pMainDlg->Create();
+    m_pProfile = webhost::MakeClientWebProfile(m_account, this);
+    m_pSettings = std::make_unique<PlayerSettings>(m_account.SettingsFile());
+    m_pShell = std::make_unique<platform::SystemShell>(m_account);
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile);
+    ShareKeysWithMainWindow();
+    if (!m_pMainDlg->Create())
+        return false;
+    m_keys.Start();
+    return true;
+}
+
+void CVeskApp::ShareKeysWithMainWindow()
+{
+    CVeskDlg* window = m_pMainDlg.get();
+    connect(window, &CVeskDlg::shownChanged, &m_keys, &platform::SharedKeys::ReportShown);
+    connect(window, &CVeskDlg::gameModeChanged, &m_keys, &platform::SharedKeys::ReportInGame);
+    connect(window, &CVeskDlg::activated, &m_keys, &platform::SharedKeys::ReportActivated);
+    connect(&m_keys, &platform::SharedKeys::commandReceived, window,
+            &CVeskDlg::FollowKeyCommand);
 }
 
 int CVeskApp::ExitInstance(int exitCode)
 {
     m_channel.Close();
+    // Another running client takes the keys over while this one is still ending.
+    m_keys.Stop();
     if (m_pMainDlg) {
         m_pMainDlg->DestroyWindow();
         m_pMainDlg.reset();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/commandline.h"
 #include "platform/instancechannel.h"
 #include "platform/playersettings.h"
 #include "platform/profileclaim.h"
+#include "platform/sharedkeys.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -25,10 +27,10 @@ public:
     CVeskApp(int& argc, char** argv);
     ~CVeskApp() override;
 
-    // Makes this process the client of its profile, for as long as lock lives, or brings the
-    // profile's running client forward. Call it before anything else: a start that hands over
-    // ends without a window.
-    platform::ProfileClaim ClaimProfile(platform::ProfileLock& lock);
+    // Makes this process the client of the account's profile, for as long as lock lives, or
+    // brings the profile's running client forward. Call it before anything else: a start that
+    // hands over ends without a window.
+    platform::ProfileClaim ClaimProfile(platform::ProfileLock& lock, const StartOptions& options);
     // True when the main window exists and the event loop is to run.
     bool InitInstance();
     int ExitInstance(int exitCode);
@@ -36,9 +38,14 @@ public:
 private:
     // A later start on this profile: the player wants this client in front.
     void BringMainWindowForward();
+    // The main window reports itself to the system-wide keys and follows what they hand it.
+    void ShareKeysWithMainWindow();
 
-    platform::SystemShell m_shell;
+    // The account this client is for; the shell starts it again.
+    platform::Account m_account;
+    std::unique_ptr<platform::SystemShell> m_pShell;
     platform::InstanceChannel m_channel;
+    platform::SharedKeys m_keys;
     // The browser profile every page and clean-up of the client uses.
     QWebEngineProfile* m_pProfile = nullptr;
     // Made once the application has its name, which names the settings folder.

@@ -130,6 +130,21 @@ const QString TextMenuZoomIn = QStringLiteral("放大(Ctrl++)");
 const QString TextMenuZoomOut = QStringLiteral("缩小(Ctrl+-)");
 const QString TextMenuZoomReset = QStringLiteral("实际大小(Ctrl+0)");
 
+const QString TextMenuNewAccount = QStringLiteral("新开账号");
+const QString TextNewAccountPrompt = QStringLiteral("请输入要在新窗口中打开的账号名称：");
+const QString TextNewAccountStart = QStringLiteral("打开");
+const QString TextAccountNameEmpty = QStringLiteral("请输入账号名称。");
+const QString TextAccountNameTooLong = QStringLiteral("账号名称不能超过 %1 个字符。");
+const QString TextAccountNameNotAFolder =
+    QStringLiteral("账号名称不能是“.”或“..”，也不能包含 / 、\\ 或控制字符。");
+const QString TextWithAccount = QStringLiteral("%1 - %2");
+
+const QString TextOptionAccount = QStringLiteral("打开指定的账号（每个账号有自己的登录、缓存和存档）。");
+const QString TextOptionAccountValue = QStringLiteral("名称");
+const QString TextUnknownOption = QStringLiteral("未知的选项：%1");
+const QString TextUnexpectedArgument = QStringLiteral("多余的参数：%1");
+const QString TextBadAccountOption = QStringLiteral("无法打开账号“%1”：%2");
+
 const QString TextMenuSaveManager = QStringLiteral("存档管理");
 const QString TextSavesTitle = QStringLiteral("存档管理");
 const QString TextSavesList = QStringLiteral("游戏存档：");

@@ -88,6 +88,23 @@ extern const QString TextMenuZoomIn;
 extern const QString TextMenuZoomOut;
 extern const QString TextMenuZoomReset;
 
+// Accounts: the menus' item, the dialog that asks for a name, what is wrong with a name, and
+// how an account is shown beside the game's title and in the tray ("%1 - %2").
+extern const QString TextMenuNewAccount;
+extern const QString TextNewAccountPrompt;
+extern const QString TextNewAccountStart;
+extern const QString TextAccountNameEmpty;
+extern const QString TextAccountNameTooLong;
+extern const QString TextAccountNameNotAFolder;
+extern const QString TextWithAccount;
+
+// The command line's option descriptions and the messages for a command line that cannot run.
+extern const QString TextOptionAccount;
+extern const QString TextOptionAccountValue;
+extern const QString TextUnknownOption;
+extern const QString TextUnexpectedArgument;
+extern const QString TextBadAccountOption;
+
 // The save manager and the backups taken before a Flash clean-up: %1 and %2 are counts,
 // file names or folders as each says.
 extern const QString TextMenuSaveManager;

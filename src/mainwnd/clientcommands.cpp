@@ -44,6 +44,8 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::ZoomOut;
     case ID_CMD_ZOOM_RESET:
         return ClientAction::ZoomReset;
+    case ID_CMD_NEW_ACCOUNT:
+        return ClientAction::NewAccount;
     case ID_CMD_SAVE_MANAGER:
         return ClientAction::OpenSaveManager;
     default:
@@ -94,6 +96,7 @@ QList<std::pair<unsigned, QString>> MenuItemTexts()
             {ID_CMD_ZOOM_IN, TextMenuZoomIn},
             {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
             {ID_CMD_ZOOM_RESET, TextMenuZoomReset},
+            {ID_CMD_NEW_ACCOUNT, TextMenuNewAccount},
             {ID_CMD_EXIT, TextMenuExit}};
 }
 

@@ -26,6 +26,7 @@ enum class ClientAction {
     ZoomIn,
     ZoomOut,
     ZoomReset,
+    NewAccount,
     OpenSaveManager,
 };
 

@@ -3,11 +3,14 @@
 #include "cleaner/dialogsaves.h"
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
+#include "mainwnd/dialogaccount.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitflow.h"
 #include "mainwnd/zoominput.h"
+#include "platform/account.h"
 #include "platform/layeredwindow.h"
 #include "platform/playersettings.h"
+#include "platform/sharedkeyprotocol.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
 #include "skin/tbbuttonbitmap6.h"
@@ -29,7 +32,6 @@ class QWebEngineProfile;
 class CMenuEx;
 
 namespace platform {
-class GlobalHotkeys;
 class Shell;
 } // namespace platform
 
@@ -43,10 +45,10 @@ class CVeskDlg : public QWidget {
 public:
     static constexpr int IDD = 102;
 
-    // Its pages live in profile; profile and settings must outlive the window. The account's
-    // own files (the saves' backups) go below accountDataFolder.
-    CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
-             const QString& accountDataFolder, QWidget* parent = nullptr);
+    // The window of account, whose pages live in profile; profile and settings must outlive
+    // the window.
+    CVeskDlg(const platform::Account& account, platform::Shell& shell, PlayerSettings& settings,
+             QWebEngineProfile* profile, QWidget* parent = nullptr);
     ~CVeskDlg() override;
 
     // Creates the window and runs its set-up; true when the window exists.
@@ -63,6 +65,16 @@ public:
     void OnCancel();
 
     bool IsInGame() const { return m_bInGame; }
+
+    // A system-wide key handed to this client by the one that holds the keys, or the boss
+    // key's move that every running client follows.
+    void FollowKeyCommand(const platform::KeyCommand& command);
+
+signals:
+    // What the client holding the system-wide keys needs to know of this window.
+    void shownChanged(bool shown);
+    void gameModeChanged(bool inGame);
+    void activated();
 
 protected:
     bool event(QEvent* event) override;
@@ -85,7 +97,6 @@ private:
     bool OnInitDialog();
     void ConfigureButtons();
     void CreateTrayIcon();
-    void RegisterHotkeys();
     void WriteDesktopShortcut();
     QImage RenderFrame();
 
@@ -133,7 +144,6 @@ private:
     void RefreshPage();
 
     // Screenshots.
-    void SetScreenshotKeyGrabbed(bool grabbed);
     void TakeScreenshot();
     void OpenScreenshotFolder();
 
@@ -147,6 +157,10 @@ private:
     // The game page's zoom.
     void ZoomPage(mainwnd::ClientAction action);
     int GameZoomPercent() const;
+
+    // Accounts: which one this window is, and opening another.
+    QString WithAccount(const QString& text) const;
+    void AskForAccount();
 
     // The remembered game window.
     void RestoreGameWindow();
@@ -183,11 +197,12 @@ private:
     QFont m_font;
     CSystemTray m_tray;
 
+    const platform::Account m_account;
+    CDialogAccount m_dlgAccount;
     QWebEngineProfile* m_pProfile;
     platform::Shell& m_shell;
     PlayerSettings& m_settings;
     platform::LayeredWindow m_layered;
-    std::unique_ptr<platform::GlobalHotkeys> m_hotkeys;
     QBasicTimer m_sizingTimer;
     // Set while the window follows the mouse itself, where the window manager will not move it.
     std::optional<QPoint> m_moveGrabOffset;

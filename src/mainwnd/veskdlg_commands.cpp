@@ -194,6 +194,9 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case mainwnd::ClientAction::ZoomReset:
         ZoomPage(action);
         break;
+    case mainwnd::ClientAction::NewAccount:
+        AskForAccount();
+        break;
     case mainwnd::ClientAction::OpenSaveManager:
         OpenSaveManager();
         break;

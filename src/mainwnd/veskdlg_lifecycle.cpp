@@ -6,7 +6,6 @@
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
-#include "platform/globalhotkeys.h"
 #include "platform/shell.h"
 #include "skin/menuex.h"
 #include "skin/skinids.h"
@@ -31,15 +30,16 @@ QString WriteLauncherIcon(const QIcon& icon)
 
 } // namespace
 
-CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineProfile* profile,
-                   const QString& accountDataFolder, QWidget* parent)
+CVeskDlg::CVeskDlg(const platform::Account& account, platform::Shell& shell,
+                   PlayerSettings& settings, QWebEngineProfile* profile, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(skin::LoadAppIcon()),
-      m_pProfile(profile), m_shell(shell), m_settings(settings)
+      m_account(account), m_dlgAccount(this), m_pProfile(profile), m_shell(shell),
+      m_settings(settings)
 {
     m_dlgCleaner.m_pProfile = profile;
-    m_dlgCleaner.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(accountDataFolder);
+    m_dlgCleaner.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
     m_dlgSaves.m_pProfile = profile;
-    m_dlgSaves.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(accountDataFolder);
+    m_dlgSaves.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
     // The running game would write its old saves over those put back; a reload reads them.
     connect(&m_dlgSaves, &CDialogSaves::savesReplaced, this, &CVeskDlg::RefreshPage);
     // The tray icon is one of the window's parts and goes with it.
@@ -48,6 +48,8 @@ CVeskDlg::CVeskDlg(platform::Shell& shell, PlayerSettings& settings, QWebEngineP
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     connect(&m_zoomInput, &ZoomInput::zoomRequested, this, &CVeskDlg::Perform);
+    connect(&m_dlgAccount, &CDialogAccount::accountChosen, this,
+            [this](const platform::Account& chosen) { m_shell.StartAccount(chosen); });
     m_windowSettleTimer.setSingleShot(true);
     m_windowSettleTimer.callOnTimeout(this, &CVeskDlg::RememberGameWindow);
 }
@@ -68,7 +70,7 @@ bool CVeskDlg::OnInitDialog()
     setFont(m_font);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setWindowTitle(TextAppTitle);
+    setWindowTitle(WithAccount(TextAppTitle));
     m_dlgConfirm.m_pNotifyWnd = this;
 
     // The browser host asks for the landing page itself once its blank start page is in
@@ -94,7 +96,6 @@ bool CVeskDlg::OnInitDialog()
 
     CreateTrayIcon();
     ApplySound();
-    RegisterHotkeys();
     WriteDesktopShortcut();
     return true;
 }
@@ -143,16 +144,10 @@ void CVeskDlg::ConfigureButtons()
 void CVeskDlg::CreateTrayIcon()
 {
     m_tray.DestroyWindow();
-    m_tray.AddToTray(nullptr, WM_CLIENT_COMMAND, TextGameName, m_hIcon, IDR_POPUP_MENU);
+    m_tray.AddToTray(nullptr, WM_CLIENT_COMMAND, WithAccount(TextGameName), m_hIcon,
+                     IDR_POPUP_MENU);
     m_tray.m_pTargetWnd = this;
     m_tray.SetDefaultItem(1, true);
-}
-
-void CVeskDlg::RegisterHotkeys()
-{
-    m_hotkeys = std::make_unique<platform::GlobalHotkeys>(this);
-    m_hotkeys->Register(HOTKEY_ID_REFRESH, platform::kKeysymF5);
-    m_hotkeys->Register(HOTKEY_ID_HIDE, platform::kKeysymF9);
 }
 
 void CVeskDlg::WriteDesktopShortcut()
@@ -163,9 +158,11 @@ void CVeskDlg::WriteDesktopShortcut()
     const QString executable = QCoreApplication::applicationFilePath();
     if (mainwnd::ExecutableIsOnDesktop(executable, desktopFolder))
         return;
-    platform::CreateDesktopShortcut(executable,
-                                    mainwnd::DesktopShortcutPath(desktopFolder, TextAppTitle),
-                                    TextAppTitle, WriteLauncherIcon(m_hIcon));
+    // One launcher per account, each starting its own.
+    const QString name = WithAccount(TextAppTitle);
+    platform::CreateDesktopShortcut({executable, m_account.LaunchArguments()},
+                                    mainwnd::DesktopShortcutPath(desktopFolder, name), name,
+                                    WriteLauncherIcon(m_hIcon));
 }
 
 void CVeskDlg::DestroyWindow()
@@ -173,12 +170,8 @@ void CVeskDlg::DestroyWindow()
     m_dlgCleaner.DestroyWindow();
     m_dlgSaves.DestroyWindow();
     m_dlgConfirm.DestroyWindow();
+    m_dlgAccount.hide();
     m_dlgWeb.DestroyWindow();
-    if (m_hotkeys) {
-        m_hotkeys->Unregister(HOTKEY_ID_REFRESH);
-        m_hotkeys->Unregister(HOTKEY_ID_HIDE);
-        m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
-    }
     m_tray.DestroyWindow();
     m_sizingTimer.stop();
     // Leaving a game ends this process; the player comes back to a fresh lobby.

@@ -17,14 +17,14 @@ void CVeskDlg::EnterGameMode()
     m_layered.RemoveLayering(this);
     RestoreGameWindow();
     m_dlgWeb.SetZoomPercent(GameZoomPercent());
-    SetScreenshotKeyGrabbed(true);
+    emit gameModeChanged(true);
     SetFullScreenAllowed(true);
 }
 
 void CVeskDlg::LeaveGameMode()
 {
     SetFullScreenAllowed(false);
-    SetScreenshotKeyGrabbed(false);
+    emit gameModeChanged(false);
     if (isMaximized())
         showNormal();
     m_bInGame = false;

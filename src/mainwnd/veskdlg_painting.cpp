@@ -13,7 +13,7 @@ QImage CVeskDlg::DrawFrame(QPainter& dc)
     QImage& surface = memDC.Surface();
     if (m_bInGame) {
         mainwnd::PaintGameFrame(
-            surface, m_hIcon, TextAppTitle,
+            surface, m_hIcon, WithAccount(TextAppTitle),
             mainwnd::CaptionTitleFont(style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
         m_btnMenu.Draw(surface);
         m_btnSysGroup.Draw(surface);

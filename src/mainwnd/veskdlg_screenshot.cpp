@@ -5,20 +5,9 @@
 #include "mainwnd/mainwndlog.h"
 #include "mainwnd/screenshotfiles.h"
 #include "platform/folders.h"
-#include "platform/globalhotkeys.h"
 #include "platform/shell.h"
 
 #include <QDateTime>
-
-void CVeskDlg::SetScreenshotKeyGrabbed(bool grabbed)
-{
-    if (!m_hotkeys)
-        return;
-    if (grabbed)
-        m_hotkeys->Register(HOTKEY_ID_SCREENSHOT, platform::kKeysymF8);
-    else
-        m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
-}
 
 void CVeskDlg::TakeScreenshot()
 {

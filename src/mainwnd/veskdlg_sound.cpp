@@ -18,6 +18,7 @@ void CVeskDlg::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         ApplySound();
+    emit shownChanged(isVisible());
 }
 
 void CVeskDlg::hideEvent(QHideEvent* event)
@@ -25,6 +26,7 @@ void CVeskDlg::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (!event->spontaneous())
         ApplySound();
+    emit shownChanged(isVisible());
 }
 
 // Hiding the window is the boss key: the page goes silent with it, whatever the player chose,
@@ -33,5 +35,6 @@ void CVeskDlg::ApplySound()
 {
     const bool muted = m_settings.Muted();
     m_dlgWeb.SetAudioMuted(muted || !isVisible());
-    m_tray.SetTooltipText(muted ? TextGameName + TextTrayMutedSuffix : TextGameName);
+    const QString tip = WithAccount(TextGameName);
+    m_tray.SetTooltipText(muted ? tip + TextTrayMutedSuffix : tip);
 }

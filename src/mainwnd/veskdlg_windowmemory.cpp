@@ -82,4 +82,7 @@ void CVeskDlg::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         GameWindowChanged();
+    // The keys F5 and F8 go to the client whose window was active last.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit activated();
 }

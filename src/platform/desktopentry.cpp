@@ -49,19 +49,23 @@ QString EscapeExecArgument(const QString& argument)
     return EscapeEntryString(quoted);
 }
 
-QString DesktopExecLine(const QString& target)
+QString DesktopExecLine(const LaunchCommand& command)
 {
-    if (!target.contains(u'%'))
-        return EscapeExecArgument(target);
-    // GLib's launchers look for the program before they undo %%, so they refuse a program
-    // path with a % in it. Handing the path to the shell as an argument sidesteps that.
-    return QStringList{
-        EscapeExecArgument(QStringLiteral("/bin/sh")), EscapeExecArgument(QStringLiteral("-c")),
-        EscapeExecArgument(QStringLiteral("exec \"$0\"")), EscapeExecArgument(target)}
-        .join(u' ');
+    QStringList words;
+    if (command.program.contains(u'%')) {
+        // GLib's launchers look for the program before they undo %%, so they refuse a program
+        // path with a % in it. Handing the path to the shell as an argument sidesteps that.
+        words << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+              << QStringLiteral("exec \"$0\" \"$@\"");
+    }
+    words << command.program << command.arguments;
+    for (QString& word : words)
+        word = EscapeExecArgument(word);
+    return words.join(u' ');
 }
 
-QString DesktopEntryText(const QString& name, const QString& target, const QString& iconPath)
+QString DesktopEntryText(const QString& name, const LaunchCommand& command,
+                         const QString& iconPath)
 {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -70,15 +74,15 @@ QString DesktopEntryText(const QString& name, const QString& target, const QStri
                           "Exec=%2\n"
                           "Icon=%3\n"
                           "Terminal=false\n")
-        .arg(EscapeEntryString(name), DesktopExecLine(target), EscapeEntryString(iconPath));
+        .arg(EscapeEntryString(name), DesktopExecLine(command), EscapeEntryString(iconPath));
 }
 
-bool CreateDesktopShortcut(const QString& target, const QString& linkPath, const QString& name,
-                           const QString& iconPath)
+bool CreateDesktopShortcut(const LaunchCommand& command, const QString& linkPath,
+                           const QString& name, const QString& iconPath)
 {
     QSaveFile file(linkPath);
     file.open(QIODevice::WriteOnly);
-    file.write(DesktopEntryText(name, target, iconPath).toUtf8());
+    file.write(DesktopEntryText(name, command, iconPath).toUtf8());
     if (!file.commit()) {
         qCWarning(lcPlatform, "Desktop shortcut %s not written: %s", qPrintable(linkPath),
                   qPrintable(file.errorString()));

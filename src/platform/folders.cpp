@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace platform {
 
 QString DesktopFolder()
@@ -23,6 +25,13 @@ QString ClientDataFolder()
 QString FlashDataFolder()
 {
     return QDir::homePath() + QStringLiteral("/.macromedia/Flash_Player");
+}
+
+QString UserRuntimePath(const QString& name)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = runtime.isEmpty() ? QDir::tempPath() : runtime;
+    return QStringLiteral("%1/vesk-%2-%3").arg(folder).arg(getuid()).arg(name);
 }
 
 } // namespace platform

@@ -43,7 +43,8 @@ std::uint8_t KeycodeFor(xcb_connection_t* connection, std::uint32_t keysym)
 GlobalHotkeys::GlobalHotkeys(QObject* target) : m_target(target)
 {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr)
+    // The offscreen platform answers as X11 without a connection.
+    if (x11 == nullptr || x11->connection() == nullptr)
         return;
     m_connection = x11->connection();
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;

@@ -1,5 +1,6 @@
 #include "platform/instancechannel.h"
 
+#include "platform/folders.h"
 #include "platform/platformlog.h"
 
 #include <QCryptographicHash>
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -38,9 +37,7 @@ InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent), m_server(th
 
 QString InstanceChannel::ChannelPath(const QString& profileFolder)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = runtime.isEmpty() ? QDir::tempPath() : runtime;
-    return QStringLiteral("%1/vesk-%2-%3").arg(folder).arg(getuid()).arg(ProfileKey(profileFolder));
+    return UserRuntimePath(ProfileKey(profileFolder));
 }
 
 bool InstanceChannel::Listen(const QString& profileFolder)

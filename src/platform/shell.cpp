@@ -24,12 +24,29 @@ void SystemShell::OpenFolder(const QString& path)
         qCWarning(lcPlatform) << "The desktop cannot show the folder" << path;
 }
 
+namespace {
+
+bool StartClient(const QStringList& arguments)
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+}
+
+} // namespace
+
+SystemShell::SystemShell(Account account) : m_account(std::move(account)) {}
+
 void SystemShell::StartNewInstance()
 {
     // This process still holds the profile while it ends; the new one waits for it.
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                 {QString::fromLatin1(kWaitForProfileArgument)}))
+    if (!StartClient(QStringList{QString::fromLatin1(kWaitForProfileArgument)} +
+                     m_account.LaunchArguments()))
         qCWarning(lcPlatform) << "Cannot start the client again";
+}
+
+void SystemShell::StartAccount(const Account& account)
+{
+    if (!StartClient(account.LaunchArguments()))
+        qCWarning(lcPlatform) << "Cannot start a client of the account" << account.Name();
 }
 
 } // namespace platform

@@ -1,20 +1,17 @@
 #include "webhost/webprofile.h"
 
+#include "platform/account.h"
 #include "webhost/flashcontent.h"
 
-#include <QStandardPaths>
 #include <QWebEngineProfile>
 
 namespace webhost {
 
-QWebEngineProfile* MakeClientWebProfile(QObject* parent)
+QWebEngineProfile* MakeClientWebProfile(const platform::Account& account, QObject* parent)
 {
     auto* profile = new QWebEngineProfile(QStringLiteral("vesk"), parent);
-    profile->setPersistentStoragePath(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-        QStringLiteral("/browser"));
-    profile->setCachePath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                          QStringLiteral("/browser"));
+    profile->setPersistentStoragePath(account.DataFolder() + QStringLiteral("/browser"));
+    profile->setCachePath(account.CacheFolder() + QStringLiteral("/browser"));
     profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     EnableFlashContent(profile);

@@ -292,8 +292,9 @@ QList<WindowId> MappedWindows(qint64 pid, const QString& title)
 {
     QStringList arguments = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--pid"), QString::number(pid)};
+    // Without --all, xdotool takes a window of any process whose title matches.
     if (!title.isEmpty())
-        arguments << QStringLiteral("--name") << title;
+        arguments << QStringLiteral("--all") << QStringLiteral("--name") << title;
     QList<WindowId> windows;
     // xdotool fails when it finds nothing.
     const QString found = Run(QStringLiteral("xdotool"), arguments).value_or(QString());
@@ -402,7 +403,7 @@ void Terminate(const QList<qint64>& pids)
     }
 }
 
-Client::Client(const QStringList& extraEnvironment)
+Client::Client(const QStringList& extraEnvironment, const QStringList& arguments)
     : m_marker(QStringLiteral("VESK_TEST_CLIENT=") +
                QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
@@ -416,7 +417,7 @@ Client::Client(const QStringList& extraEnvironment)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_logDir.filePath(QStringLiteral("client.log")));
-    m_process.start(QStringLiteral(VESK_BINARY), {});
+    m_process.start(QStringLiteral(VESK_BINARY), arguments);
 }
 
 Client::~Client()

@@ -102,7 +102,7 @@ QString PlayerSettingsFile();
 // runner open. It ends, with every client started with its marker, when it goes.
 class Client {
 public:
-    explicit Client(const QStringList& extraEnvironment = {});
+    explicit Client(const QStringList& extraEnvironment = {}, const QStringList& arguments = {});
     ~Client();
 
     Client(const Client&) = delete;

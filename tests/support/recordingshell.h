@@ -8,10 +8,15 @@
 class RecordingShell : public platform::Shell {
 public:
     void StartNewInstance() override { ++newInstances; }
+    void StartAccount(const platform::Account& account) override
+    {
+        startedAccounts << account.Name();
+    }
     void OpenUrl(const QString& address) override { openedUrls << address; }
     void OpenFolder(const QString& path) override { openedFolders << path; }
 
     int newInstances = 0;
+    QStringList startedAccounts;
     QStringList openedUrls;
     QStringList openedFolders;
 };

@@ -7,6 +7,7 @@
 #include "clienttestmain.h"
 #include "platform/folders.h"
 #include "removallog.h"
+#include "platform/account.h"
 #include "webhost/webprofile.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ QVariant tst_CacheRemovalCleanups::RunInOrigin(const QUrl& origin, const QString
 void tst_CacheRemovalCleanups::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=true"));
-    m_profile = webhost::MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(platform::Account(), this);
 }
 
 bool tst_CacheRemovalCleanups::RunToTheEnd(cleaner::CleanupSteps steps)

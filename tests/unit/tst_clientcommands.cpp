@@ -78,6 +78,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                               << mainwnd::ClientAction::ZoomOut;
     QTest::newRow("actual size") << Source::Menu << qint64(ID_CMD_ZOOM_RESET)
                                  << mainwnd::ClientAction::ZoomReset;
+    QTest::newRow("new account") << Source::Menu << qint64(ID_CMD_NEW_ACCOUNT)
+                                 << mainwnd::ClientAction::NewAccount;
     QTest::newRow("saves") << Source::Menu << qint64(ID_CMD_SAVE_MANAGER)
                            << mainwnd::ClientAction::OpenSaveManager;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;

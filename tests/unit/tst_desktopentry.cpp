@@ -49,8 +49,9 @@ void tst_DesktopEntry::escapesExecArgument()
 
 void tst_DesktopEntry::percentPathRunsThroughTheShell()
 {
-    QCOMPARE(platform::DesktopExecLine(QStringLiteral("/opt/100%/vesk")),
-             QStringLiteral(R"("/bin/sh" "-c" "exec \\"\\$0\\"" "/opt/100%%/vesk")"));
+    QCOMPARE(platform::DesktopExecLine({QStringLiteral("/opt/100%/vesk"), {QStringLiteral("-a")}}),
+             QStringLiteral(
+                 R"("/bin/sh" "-c" "exec \\"\\$0\\" \\"\\$@\\"" "/opt/100%%/vesk" "-a")"));
 }
 
 void tst_DesktopEntry::writesExecutableEntry()
@@ -62,7 +63,7 @@ void tst_DesktopEntry::writesExecutableEntry()
     old.write("stale entry");
     old.close();
 
-    QVERIFY(platform::CreateDesktopShortcut(QStringLiteral("/opt/vesk/vesk"), link,
+    QVERIFY(platform::CreateDesktopShortcut({QStringLiteral("/opt/vesk/vesk"), {}}, link,
                                             QStringLiteral("KivoOrvane"),
                                             QStringLiteral("/icons/vesk.png")));
 
@@ -89,7 +90,7 @@ void tst_DesktopEntry::launcherRunsExactlyThatFile_data()
 }
 
 // The desktop's own launcher parses the entry, so a wrongly escaped path runs another file
-// or nothing at all.
+// or nothing at all, and a wrongly escaped argument starts another account.
 void tst_DesktopEntry::launcherRunsExactlyThatFile()
 {
     QFETCH(QString, folderName);
@@ -105,14 +106,17 @@ void tst_DesktopEntry::launcherRunsExactlyThatFile()
     QVERIFY(script.open(QIODevice::WriteOnly));
     // Written whole, then renamed: the test never reads half a line.
     script.write(
-        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" > '%1.part' && mv '%1.part' '%1'\n")
+        QStringLiteral(
+            "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
             .arg(marker)
             .toUtf8());
     script.close();
     QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     const QString link = dir.filePath(QStringLiteral("KivoOrvane.desktop"));
-    QVERIFY(platform::CreateDesktopShortcut(program, link, QStringLiteral("KivoOrvane"), {}));
+    const QString argument = QStringLiteral("--account=") + folderName;
+    QVERIFY(platform::CreateDesktopShortcut({program, {argument}}, link,
+                                            QStringLiteral("KivoOrvane"), {}));
     QProcess launcher;
     launcher.start(gio, {QStringLiteral("launch"), link});
     QVERIFY(launcher.waitForFinished(10000));
@@ -121,7 +125,7 @@ void tst_DesktopEntry::launcherRunsExactlyThatFile()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
     QFile ran(marker);
     QVERIFY(ran.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(), program);
+    QCOMPARE(QString::fromUtf8(ran.readAll()), program + u'\n' + argument + u'\n');
 }
 
 QTEST_GUILESS_MAIN(tst_DesktopEntry)

@@ -116,6 +116,8 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_ZOOM_OUT, QStringLiteral("缩小(Ctrl+-)")},
         {ID_CMD_ZOOM_RESET, QStringLiteral("实际大小(Ctrl+0)")},
         {0, QString()},
+        {ID_CMD_NEW_ACCOUNT, QStringLiteral("新开账号")},
+        {0, QString()},
         {ID_CMD_EXIT, QStringLiteral("退出")}};
     QCOMPARE(subMenu->GetItemCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "recordingshell.h"
 #include "webhost/backgroundplay.h"
 #include "webhost/hostpage.h"
+#include "platform/account.h"
 #include "webhost/webprofile.h"
 
 #include <QSignalSpy>
@@ -30,7 +31,7 @@ class tst_BackgroundPlay : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_profile = webhost::MakeClientWebProfile(this); }
+    void initTestCase() { m_profile = webhost::MakeClientWebProfile(platform::Account(), this); }
     void init();
     void cleanup();
     void pageRunsWhileTheWindowIsHidden();

@@ -4,6 +4,7 @@
 #include "cleaner/dialogstatus.h"
 #include "clienttestmain.h"
 #include "platform/folders.h"
+#include "platform/account.h"
 #include "webhost/webprofile.h"
 
 #include <QCheckBox>
@@ -109,7 +110,7 @@ void tst_DialogSetting::initTestCase()
 {
     FillTextTable();
     QLoggingCategory::setFilterRules(QStringLiteral("vesk.cleaner.debug=false"));
-    m_profile = webhost::MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(platform::Account(), this);
 }
 
 void tst_DialogSetting::init()

@@ -10,6 +10,7 @@
 #include "webhost/dialogweb.h"
 #include "webhost/plugininputhook.h"
 #include "webhost/webbrowser2.h"
+#include "platform/account.h"
 #include "webhost/webprofile.h"
 
 #include <QElapsedTimer>
@@ -120,7 +121,7 @@ void tst_DialogWeb::initTestCase()
 {
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
-    m_profile = webhost::MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(platform::Account(), this);
 }
 
 void tst_DialogWeb::init()

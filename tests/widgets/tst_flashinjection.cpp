@@ -5,6 +5,7 @@
 #include "clienttestmain.h"
 #include "recordingshell.h"
 #include "webhost/hostpage.h"
+#include "platform/account.h"
 #include "webhost/webprofile.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ class tst_FlashInjection : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_profile = webhost::MakeClientWebProfile(this); }
+    void initTestCase() { m_profile = webhost::MakeClientWebProfile(platform::Account(), this); }
     void init();
     void cleanup();
     void configurationIsThePagesOwn();

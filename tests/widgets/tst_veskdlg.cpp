@@ -2,13 +2,14 @@
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
+#include "mainwnd/dialogaccount.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitprompt.h"
 #include "mainwnd/framerules.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/veskdlg.h"
 #include "menuwatcher.h"
-#include "platform/folders.h"
+#include "platform/account.h"
 #include "platform/desktopentry.h"
 #include "platform/playersettings.h"
 #include "platform/windowmessage.h"
@@ -24,6 +25,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -90,6 +93,7 @@ private slots:
     void tooltipOnlyOverTheWindowButtons();
     void leavingGameModeBringsBackTheCentredLobby();
     void settingsAndTrayMenusShowTheClientsTexts();
+    void aNamedAccountShowsItselfAndStartsOthers();
     void muteSilencesThePageAndShowsInTheTrayTip();
 
 private:
@@ -104,7 +108,7 @@ private:
 
 void tst_VeskDlg::initTestCase()
 {
-    m_profile = webhost::MakeClientWebProfile(this);
+    m_profile = webhost::MakeClientWebProfile(platform::Account(), this);
     m_settings = std::make_unique<PlayerSettings>(m_settingsFolder.filePath("settings.conf"));
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
@@ -115,7 +119,7 @@ void tst_VeskDlg::initTestCase()
 void tst_VeskDlg::startsCentredBorderlessAndTitled()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -133,7 +137,7 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
 void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -161,7 +165,7 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 void tst_VeskDlg::writesTheDesktopEntry()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
 
     QFile entry(DesktopEntryPath());
@@ -191,7 +195,7 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     QFETCH(int, newInstances);
 
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     if (inGame) {
         platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -213,7 +217,7 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
 {
     QFETCH(bool, byEscape);
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
@@ -254,7 +258,7 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
     dlg.OnCancel();
@@ -306,7 +310,7 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
     QFETCH(bool, mayOutlastTheBound);
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12&logout=") + behaviour));
 
     dlg.OnCancel();
@@ -335,7 +339,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
 
     // No twice, then Yes: one answer, one ending.
@@ -363,7 +367,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // The strips are laid out once the frame has its game shape.
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
@@ -386,7 +390,7 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QRect lobby = dlg.geometry();
@@ -407,10 +411,38 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
     QCOMPARE(shell.newInstances, 0);
 }
 
+void tst_VeskDlg::aNamedAccountShowsItselfAndStartsOthers()
+{
+    RecordingShell shell;
+    CVeskDlg dlg(platform::Account(QStringLiteral("小号")), shell, *m_settings, m_profile);
+    QVERIFY(dlg.Create());
+    QCOMPARE(dlg.windowTitle(), TextAppTitle + QStringLiteral(" - 小号"));
+    QCOMPARE(dlg.findChild<CSystemTray*>()->m_nid.szTip, TextGameName + QStringLiteral(" - 小号"));
+
+    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_NEW_ACCOUNT, CMD_MENU_COMMAND);
+    auto* dialog = dlg.findChild<CDialogAccount*>();
+    QVERIFY(dialog && dialog->isVisible());
+    auto* name = dialog->findChild<QLineEdit*>();
+    auto* start = dialog->findChild<QPushButton*>(QStringLiteral("startButton"));
+    auto* problem = dialog->findChild<QLabel*>(QStringLiteral("problem"));
+    // A refused name is explained in the dialog, which stays; spaces around a name are dropped.
+    for (const QString& typed : {QString(), QStringLiteral("a/b"), QString(33, u'x')}) {
+        name->setText(typed);
+        start->click();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!problem->text().isEmpty());
+    }
+    name->setText(QStringLiteral("  bob "));
+    start->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(shell.startedAccounts, QStringList{QStringLiteral("bob")});
+    dlg.DestroyWindow();
+}
+
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -421,7 +453,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
                                   QString(),          TextMenuMute,        TextMenuScreenshot,
                                   TextMenuFullScreen, QString(),           TextMenuZoomIn,
                                   TextMenuZoomOut,    TextMenuZoomReset,   QString(),
-                                  TextMenuExit};
+                                  TextMenuNewAccount, QString(),           TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
@@ -463,7 +495,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 void tst_VeskDlg::muteSilencesThePageAndShowsInTheTrayTip()
 {
     RecordingShell shell;
-    CVeskDlg dlg(shell, *m_settings, m_profile, platform::ClientDataFolder());
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* tray = dlg.findChild<CSystemTray*>();

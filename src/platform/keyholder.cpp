@@ -1,0 +1,218 @@
+#include "platform/keyholder.h"
+
+#include "base/clientmessages.h"
+#include "platform/globalhotkeys.h"
+#include "platform/messagelines.h"
+#include "platform/platformlog.h"
+#include "platform/windowmessage.h"
+
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+namespace {
+
+// How long refused grabs are tried again, and how often.
+constexpr int kGrabBoundMs = 5000;
+constexpr int kGrabRetryMs = 200;
+
+struct SharedKey {
+    int id;
+    std::uint32_t keysym;
+};
+constexpr std::array<SharedKey, 3> kSharedKeys = {{
+    {HOTKEY_ID_REFRESH, kKeysymF5},
+    {HOTKEY_ID_HIDE, kKeysymF9},
+    {HOTKEY_ID_SCREENSHOT, kKeysymF8},
+}};
+
+void Apply(SharedKeyClient& client, const ClientReport& report)
+{
+    switch (report.kind) {
+    case ClientReport::Kind::Shown:
+    case ClientReport::Kind::Hidden:
+        client.shown = report.kind == ClientReport::Kind::Shown;
+        break;
+    case ClientReport::Kind::InGame:
+    case ClientReport::Kind::InLobby:
+        client.inGame = report.kind == ClientReport::Kind::InGame;
+        break;
+    case ClientReport::Kind::Activated:
+        client.activatedAt = report.activatedAt;
+        break;
+    }
+}
+
+} // namespace
+
+KeyHolder::KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath, QObject* parent)
+    : QObject(parent), m_lock(std::move(lock)),
+      m_hotkeys(std::make_unique<GlobalHotkeys>(this)), m_server(this),
+      m_grabDeadline(kGrabBoundMs)
+{
+    m_grabRetry.setInterval(kGrabRetryMs);
+    m_grabRetry.setSingleShot(true);
+    m_grabRetry.callOnTimeout(this, &KeyHolder::SyncGrabs);
+    Listen(socketPath);
+    SyncGrabs();
+    qCInfo(lcPlatform) << "This client holds the system-wide keys";
+}
+
+KeyHolder::~KeyHolder()
+{
+    m_grabRetry.stop();
+    // The grabs go first, so that the client taking over finds the keys free.
+    m_hotkeys.reset();
+    m_server.close();
+    for (const Peer& peer : std::exchange(m_peers, {})) {
+        peer.socket->disconnect(this);
+        peer.socket->abort();
+    }
+}
+
+void KeyHolder::Listen(const QString& socketPath)
+{
+    // A socket left there is a dead holder's: the lock is ours.
+    QLocalServer::removeServer(socketPath);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &KeyHolder::AcceptPeers);
+    if (!m_server.listen(socketPath))
+        qCWarning(lcPlatform) << "Other clients cannot share the system-wide keys: no socket at"
+                              << socketPath << m_server.errorString();
+}
+
+void KeyHolder::SetOwnState(const SharedKeyClient& state)
+{
+    m_own = state;
+    SyncGrabs();
+}
+
+void KeyHolder::AcceptPeers()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        // Unknown until it reports, which it does at once.
+        m_peers.push_back({socket, {.shown = false}});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadReports(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { DropPeer(socket); });
+        ReadReports(socket);
+    }
+}
+
+KeyHolder::Peer* KeyHolder::FindPeer(QLocalSocket* socket)
+{
+    const auto it = std::find_if(m_peers.begin(), m_peers.end(),
+                                 [socket](const Peer& peer) { return peer.socket == socket; });
+    return it == m_peers.end() ? nullptr : &*it;
+}
+
+void KeyHolder::ReadReports(QLocalSocket* socket)
+{
+    Peer* peer = FindPeer(socket);
+    if (peer == nullptr)
+        return;
+    const bool wellFormed =
+        ReadMessageLines(*socket, kSharedKeyLineLimit, [peer](const QByteArray& line) {
+            const std::optional<ClientReport> report = ParseReport(line);
+            if (report)
+                Apply(peer->state, *report);
+            return report.has_value();
+        });
+    if (!wellFormed) {
+        qCWarning(lcPlatform) << "A client sharing the system-wide keys sent what is no report;"
+                                 " its connection is dropped";
+        DropPeer(socket);
+        return;
+    }
+    SyncGrabs();
+}
+
+void KeyHolder::DropPeer(QLocalSocket* socket)
+{
+    const auto it = std::find_if(m_peers.begin(), m_peers.end(),
+                                 [socket](const Peer& peer) { return peer.socket == socket; });
+    if (it == m_peers.end())
+        return;
+    m_peers.erase(it);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    SyncGrabs();
+}
+
+bool KeyHolder::event(QEvent* event)
+{
+    if (event->type() != WindowMessageEvent::EventType())
+        return QObject::event(event);
+    const WindowMessage& message = static_cast<WindowMessageEvent*>(event)->Message();
+    if (message.message == WM_HOTKEY)
+        OnKey(static_cast<int>(message.wParam));
+    return true;
+}
+
+void KeyHolder::OnKey(int hotkeyId)
+{
+    if (hotkeyId == HOTKEY_ID_HIDE) {
+        SendBossKey();
+        return;
+    }
+    if (const std::optional<std::size_t> target = KeyTarget(Clients()))
+        Send(*target, {KeyCommand::Kind::Key, hotkeyId});
+}
+
+void KeyHolder::SendBossKey()
+{
+    const bool hide = BossKeyMoveFor(Clients()) == BossKeyMove::HideAll;
+    // Taken as done at once: a second press before the reports come back turns them all
+    // back again.
+    for (Peer& peer : m_peers)
+        peer.state.shown = !hide;
+    const KeyCommand command{hide ? KeyCommand::Kind::Hide : KeyCommand::Kind::Show, 0};
+    // The own window last: applying the command may run the event loop.
+    for (std::size_t client = 1; client <= m_peers.size(); ++client)
+        Send(client, command);
+    Send(0, command);
+}
+
+std::vector<SharedKeyClient> KeyHolder::Clients() const
+{
+    std::vector<SharedKeyClient> clients{m_own};
+    for (const Peer& peer : m_peers)
+        clients.push_back(peer.state);
+    return clients;
+}
+
+void KeyHolder::Send(std::size_t client, const KeyCommand& command)
+{
+    if (client == 0)
+        emit ownCommand(command);
+    else
+        m_peers[client - 1].socket->write(FormatCommand(command));
+}
+
+void KeyHolder::SyncGrabs()
+{
+    const bool screenshotWanted = ScreenshotKeyWanted(Clients());
+    const auto grabbed = [this](int id) {
+        return std::find(m_grabbed.begin(), m_grabbed.end(), id) != m_grabbed.end();
+    };
+    if (!screenshotWanted && grabbed(HOTKEY_ID_SCREENSHOT)) {
+        m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
+        std::erase(m_grabbed, HOTKEY_ID_SCREENSHOT);
+    }
+    bool missing = false;
+    for (const SharedKey& key : kSharedKeys) {
+        if (grabbed(key.id) || (key.id == HOTKEY_ID_SCREENSHOT && !screenshotWanted))
+            continue;
+        if (m_hotkeys->Register(key.id, key.keysym))
+            m_grabbed.push_back(key.id);
+        else
+            missing = true;
+    }
+    if (missing && !m_grabDeadline.hasExpired())
+        m_grabRetry.start();
+}
+
+} // namespace platform

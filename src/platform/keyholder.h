@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/sharedkeyprotocol.h"
+#include "platform/sharedkeyrules.h"
+
+#include <QDeadlineTimer>
+#include <QLocalServer>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QLocalSocket;
+class QLockFile;
+
+namespace platform {
+
+class GlobalHotkeys;
+
+// The client that holds the system-wide keys of this user and display, for as long as it
+// lives: it grabs them, listens on the socket where the other clients report their windows,
+// and hands each press to the client it belongs to (itself through ownCommand).
+class KeyHolder : public QObject {
+    Q_OBJECT
+
+public:
+    // lock is the keys' lock, already taken; it is held until the holder goes.
+    KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath,
+              QObject* parent = nullptr);
+    ~KeyHolder() override;
+
+    // This client's own window.
+    void SetOwnState(const SharedKeyClient& state);
+
+signals:
+    void ownCommand(const platform::KeyCommand& command);
+
+protected:
+    // The grabbed keys' presses, posted as WM_HOTKEY.
+    bool event(QEvent* event) override;
+
+private:
+    struct Peer {
+        QLocalSocket* socket;
+        SharedKeyClient state;
+    };
+
+    void Listen(const QString& socketPath);
+    void AcceptPeers();
+    void ReadReports(QLocalSocket* socket);
+    void DropPeer(QLocalSocket* socket);
+    Peer* FindPeer(QLocalSocket* socket);
+
+    void OnKey(int hotkeyId);
+    void SendBossKey();
+    // Self first, then the peers in the order they came.
+    std::vector<SharedKeyClient> Clients() const;
+    void Send(std::size_t client, const KeyCommand& command);
+
+    // Grabs the keys that are wanted and not yet held, and lets go of F8 when it is not wanted.
+    void SyncGrabs();
+
+    // Declared first, so it is let go of last, after the grabs and the socket.
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    QLocalServer m_server;
+    SharedKeyClient m_own;
+    std::vector<Peer> m_peers;
+    std::vector<int> m_grabbed;
+    // A previous holder's grabs may outlive it for a moment: refused grabs are tried again
+    // until the deadline.
+    QTimer m_grabRetry;
+    QDeadlineTimer m_grabDeadline;
+};
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+class QLocalSocket;
+
+namespace platform {
+
+// Hands each complete line the peer has sent so far, line feed included, to handle. False
+// when the peer is not one to talk to any more: it sent a line longer than maxLength (or as
+// much without a line feed yet), or handle refused a line. The caller then drops it.
+bool ReadMessageLines(QLocalSocket& socket, int maxLength,
+                      const std::function<bool(const QByteArray&)>& handle);
+
+} // namespace platform

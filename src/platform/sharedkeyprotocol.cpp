@@ -1,0 +1,101 @@
+#include "platform/sharedkeyprotocol.h"
+
+#include "base/clientmessages.h"
+
+#include <array>
+#include <utility>
+
+namespace platform {
+namespace {
+
+using ReportKind = ClientReport::Kind;
+using CommandKind = KeyCommand::Kind;
+
+constexpr std::array<std::pair<ReportKind, const char*>, 4> kPlainReports = {{
+    {ReportKind::Shown, "shown"},
+    {ReportKind::Hidden, "hidden"},
+    {ReportKind::InGame, "game"},
+    {ReportKind::InLobby, "lobby"},
+}};
+const QByteArray kActivePrefix = "active ";
+const QByteArray kKeyPrefix = "key ";
+const QByteArray kHide = "hide";
+const QByteArray kShow = "show";
+
+// The keys a client is handed by name; the boss key never is, its holder sends hide or show.
+constexpr std::array<std::pair<int, const char*>, 2> kKeyNames = {{
+    {HOTKEY_ID_REFRESH, "F5"},
+    {HOTKEY_ID_SCREENSHOT, "F8"},
+}};
+
+QByteArray WithoutLineFeed(const QByteArray& line)
+{
+    return line.endsWith('\n') ? line.chopped(1) : line;
+}
+
+} // namespace
+
+QByteArray FormatReport(const ClientReport& report)
+{
+    if (report.kind == ReportKind::Activated)
+        return kActivePrefix + QByteArray::number(report.activatedAt) + '\n';
+    for (const auto& [kind, word] : kPlainReports) {
+        if (kind == report.kind)
+            return QByteArray(word) + '\n';
+    }
+    return {};
+}
+
+QByteArray FormatCommand(const KeyCommand& command)
+{
+    switch (command.kind) {
+    case CommandKind::Hide:
+        return kHide + '\n';
+    case CommandKind::Show:
+        return kShow + '\n';
+    case CommandKind::Key:
+        break;
+    }
+    for (const auto& [id, name] : kKeyNames) {
+        if (id == command.hotkeyId)
+            return kKeyPrefix + name + '\n';
+    }
+    return {};
+}
+
+std::optional<ClientReport> ParseReport(const QByteArray& received)
+{
+    const QByteArray line = WithoutLineFeed(received);
+    for (const auto& [kind, word] : kPlainReports) {
+        if (line == word)
+            return ClientReport{kind, 0};
+    }
+    if (!line.startsWith(kActivePrefix))
+        return std::nullopt;
+    const QByteArray digits = line.mid(kActivePrefix.size());
+    bool ok = false;
+    const qint64 at = digits.toLongLong(&ok);
+    // Digits only: no sign, space or second number slips through.
+    if (!ok || at <= 0 || QByteArray::number(at) != digits)
+        return std::nullopt;
+    return ClientReport{ReportKind::Activated, at};
+}
+
+std::optional<KeyCommand> ParseCommand(const QByteArray& received)
+{
+    const QByteArray line = WithoutLineFeed(received);
+    if (line == kHide)
+        return KeyCommand{CommandKind::Hide, 0};
+    if (line == kShow)
+        return KeyCommand{CommandKind::Show, 0};
+    if (!line.startsWith(kKeyPrefix))
+        return std::nullopt;
+    const QByteArray name = line.mid(kKeyPrefix.size());
+    for (const auto& [id, keyName] : kKeyNames) {
+        if (name == keyName)
+            return KeyCommand{CommandKind::Key, id};
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

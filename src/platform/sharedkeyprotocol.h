@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace platform {
+
+// The lines the clients of one user and display exchange over the key holder's socket, one
+// message a line: the others report their window's state, the holder hands them keys.
+
+// A client's report to the key holder.
+struct ClientReport {
+    enum class Kind { Shown, Hidden, InGame, InLobby, Activated };
+    Kind kind = Kind::Shown;
+    // For Activated: when the window became active, in ms since the epoch.
+    qint64 activatedAt = 0;
+};
+
+// The key holder's command to a client.
+struct KeyCommand {
+    enum class Kind { Key, Hide, Show };
+    Kind kind = Kind::Key;
+    // For Key: the hotkey id (HOTKEY_ID_REFRESH or HOTKEY_ID_SCREENSHOT) the client acts on.
+    int hotkeyId = 0;
+};
+
+// No message comes near this; a peer that sends a longer line is not one of ours.
+inline constexpr int kSharedKeyLineLimit = 64;
+
+// Each with its closing line feed.
+QByteArray FormatReport(const ClientReport& report);
+QByteArray FormatCommand(const KeyCommand& command);
+
+// A line as received, with or without its line feed; nothing when it is not a message of
+// that direction.
+std::optional<ClientReport> ParseReport(const QByteArray& line);
+std::optional<KeyCommand> ParseCommand(const QByteArray& line);
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/sharedkeyprotocol.h"
+#include "platform/sharedkeyrules.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+namespace platform {
+
+class KeyHolder;
+class KeyHolderLink;
+
+// The system-wide keys (F5, F8, F9) shared by every client this user runs on this X
+// display. The first client holds them; the others report their window to it and are handed
+// their keys. When the holder ends, another client takes the keys over within seconds.
+class SharedKeys : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SharedKeys(QObject* parent = nullptr);
+    ~SharedKeys() override;
+
+    // Takes the keys, or joins the client that holds them.
+    void Start();
+    // Lets go of the keys, or of the holder, for a client that is ending.
+    void Stop();
+
+    // This client's window.
+    void ReportShown(bool shown);
+    void ReportInGame(bool inGame);
+    void ReportActivated();
+
+    bool HoldsKeys() const { return m_holder != nullptr; }
+
+    // The keys' lock and socket of this user and display; the display is in the names as each
+    // X server has keys of its own.
+    static QString LockPath();
+    static QString SocketPath();
+
+signals:
+    // A key for this client, or the boss key's move, which every client follows.
+    void commandReceived(const platform::KeyCommand& command);
+
+private:
+    void TakeOrJoin();
+    void SendState();
+    void Report(const ClientReport& report);
+
+    SharedKeyClient m_own{.shown = false};
+    std::unique_ptr<KeyHolder> m_holder;
+    std::unique_ptr<KeyHolderLink> m_link;
+    // While neither holding nor joined: look again for the lock or the holder.
+    QTimer m_retry;
+    bool m_lockFailureLogged = false;
+};
+
+} // namespace platform

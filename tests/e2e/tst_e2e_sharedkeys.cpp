@@ -1,0 +1,162 @@
+// F5, F8 and F9 are grabbed once per display: with several clients running, the first holds
+// them and hands each press to the client it belongs to.
+#include "e2eharness.h"
+#include "lobbysession.h"
+#include "skin/menuex.h"
+
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kTitle = QStringLiteral("KivoOrvane");
+const QString kMutedLine = QStringLiteral("page sound muted");
+const QString kHolderLine = QStringLiteral("This client holds the system-wide keys");
+const QString kSecondLanding = QStringLiteral("/lander/wex?client=second");
+
+// A client of another account beside the session's, its lobby on a landing address of its
+// own so that the platform tells the two clients' requests apart.
+std::unique_ptr<e2e::Client> StartSecondClient(const DemoPlatform& demo)
+{
+    return std::make_unique<e2e::Client>(
+        demo.ClientEnvironment() +
+            QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") + demo.Url(kSecondLanding)},
+        QStringList{QStringLiteral("--account=second")});
+}
+
+bool Shown(e2e::Client& client)
+{
+    return e2e::VisibleWindows(client.Pid(), kTitle).size() == 1;
+}
+
+bool Hidden(e2e::Client& client)
+{
+    return e2e::VisibleWindows(client.Pid(), kTitle).isEmpty();
+}
+
+} // namespace
+
+class tst_E2eSharedKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void bossKeyHidesAndShowsEveryClient();
+    void refreshGoesToTheWindowActiveLast();
+    void anotherClientTakesTheKeysOver_data();
+    void anotherClientTakesTheKeysOver();
+
+private:
+    // Activates the window and presses F5 until the platform sees the landing page at
+    // address again (a reload made while the page still loads merges into that load); true
+    // when it did, and the other landing page was not asked for meanwhile.
+    bool RefreshReaches(e2e::WindowId window, const QString& address, const QString& other);
+
+    std::unique_ptr<e2e::LobbySession> m_lobby;
+    std::unique_ptr<e2e::Client> m_second;
+    e2e::WindowId m_secondWindow = 0;
+};
+
+void tst_E2eSharedKeys::init()
+{
+    m_lobby = std::make_unique<e2e::LobbySession>();
+    const QString failure = m_lobby->Start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->client->Log().contains(kHolderLine), 10000);
+    m_second = StartSecondClient(m_lobby->demo);
+    m_secondWindow = m_second->MainWindow();
+    QVERIFY(m_secondWindow != 0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_lobby->demo.CountRequests(QStringLiteral("GET ") + kSecondLanding), 1, 30000);
+}
+
+void tst_E2eSharedKeys::cleanup()
+{
+    m_second.reset();
+    m_lobby.reset();
+}
+
+void tst_E2eSharedKeys::bossKeyHidesAndShowsEveryClient()
+{
+    e2e::Client& first = *m_lobby->client;
+    QVERIFY(!m_second->Log().contains(kHolderLine));
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+        QTRY_VERIFY(Hidden(first) && Hidden(*m_second));
+        // The second hid as its own F9 hides: silent while away.
+        QTRY_COMPARE_WITH_TIMEOUT(m_second->Log().count(kMutedLine), round, 10000);
+        QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+        QTRY_VERIFY(Shown(first) && Shown(*m_second));
+    }
+
+    // One hidden by its own tray menu, one shown: F9 hides the shown one, and then shows both.
+    const QRect menu = e2e::OpenTrayMenu(m_second->Pid(), m_secondWindow);
+    QVERIFY(menu.isValid());
+    QVERIFY(e2e::ClickAt(e2e::MenuItemPoint(menu, ID_CMD_HIDE_RESTORE)));
+    QTRY_VERIFY(Hidden(*m_second));
+    QVERIFY(Shown(first));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(Hidden(first) && Hidden(*m_second));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(Shown(first) && Shown(*m_second));
+}
+
+bool tst_E2eSharedKeys::RefreshReaches(e2e::WindowId window, const QString& address,
+                                       const QString& other)
+{
+    if (!e2e::Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) ||
+        !QTest::qWaitFor([&] { return e2e::ActiveWindow() == window; }, 10000))
+        return false;
+    const DemoPlatform& demo = m_lobby->demo;
+    const QString request = QStringLiteral("GET ") + address;
+    const int before = demo.CountRequests(request);
+    const int otherBefore = demo.CountRequests(QStringLiteral("GET ") + other);
+    for (int press = 0; press < 5 && demo.CountRequests(request) == before; ++press) {
+        if (!e2e::PressKey(QStringLiteral("F5")))
+            return false;
+        (void)QTest::qWaitFor([&] { return demo.CountRequests(request) > before; }, 3000);
+    }
+    return demo.CountRequests(request) > before &&
+           demo.CountRequests(QStringLiteral("GET ") + other) == otherBefore;
+}
+
+void tst_E2eSharedKeys::refreshGoesToTheWindowActiveLast()
+{
+    const QString firstLanding = QStringLiteral("/lander/wex");
+    // The second, which does not hold the keys, and the holder, and the second again.
+    QVERIFY(RefreshReaches(m_secondWindow, kSecondLanding, firstLanding));
+    QVERIFY(RefreshReaches(m_lobby->window, firstLanding, kSecondLanding));
+    QVERIFY(RefreshReaches(m_secondWindow, kSecondLanding, firstLanding));
+}
+
+void tst_E2eSharedKeys::anotherClientTakesTheKeysOver_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("holder ends") << int(SIGTERM);
+    QTest::newRow("holder is killed") << int(SIGKILL);
+}
+
+void tst_E2eSharedKeys::anotherClientTakesTheKeysOver()
+{
+    QFETCH(int, signal);
+    QProcess& holder = m_lobby->client->Process();
+    ::kill(static_cast<pid_t>(holder.processId()), signal);
+    QTRY_COMPARE_WITH_TIMEOUT(holder.state(), QProcess::NotRunning, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_second->Log().contains(kHolderLine), 5000);
+
+    // F9 answers as soon as the keys are grabbed again, a moment after the lock is taken.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!e2e::PressKey(QStringLiteral("F9")))
+                return false;
+            return QTest::qWaitFor([&] { return Hidden(*m_second); }, 1000);
+        },
+        10000));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(Shown(*m_second));
+}
+
+QTEST_GUILESS_MAIN(tst_E2eSharedKeys)
+#include "tst_e2e_sharedkeys.moc"
