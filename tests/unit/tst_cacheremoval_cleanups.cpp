@@ -45,7 +45,6 @@ private:
     QVariant RunInOrigin(const QUrl& origin, const QString& script);
 
     QWebEngineProfile* m_profile = nullptr;
-    QTemporaryDir m_backups;
 };
 
 QVariant tst_CacheRemovalCleanups::RunInOrigin(const QUrl& origin, const QString& script)
@@ -173,13 +172,24 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
     const auto removeData =
         qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
 
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, m_backups.path())));
+    const QTemporaryDir backups;
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
 
     QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
     QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
     QVERIFY(ByteTree::Exists(data.Path("#SharedObjects/K2X9/other.example.net/o.sol")));
     QVERIFY(ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/settings.sol")));
     QVERIFY(ByteTree::Exists(data.Path(host + ".sol")));
+    // The host's .sol files that went are in the backup first.
+    const QList<cleaner::SaveBackup> taken = cleaner::ListSaveBackups(backups.path());
+    QCOMPARE(taken.size(), 1);
+    const QMap<QString, QByteArray> files =
+        cleaner::ReadSaveBackup(taken.first().folder)->flashPlayerFiles;
+    QCOMPARE(files.keys(),
+             QStringList({QString::fromUtf8("#SharedObjects/K2X9/" + host + "/game.swf/save.sol"),
+                          QString::fromUtf8("macromedia.com/support/flashplayer/sys/#" + host +
+                                            "/settings.sol")}));
+    QCOMPARE(files.first(), QByteArray("data"));
 }
 
 void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
@@ -188,7 +198,8 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
     QDir(macromedia).removeRecursively();
     const RemovalLog log;
 
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, m_backups.path())));
+    const QTemporaryDir backups;
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
 
     QVERIFY(!QFileInfo::exists(macromedia));
     QVERIFY(RemovalLog::Paths().isEmpty());
@@ -275,7 +286,8 @@ void tst_CacheRemovalCleanups::flashSavesStayWhenTheBackupCannotBeWritten()
     ByteTree flashPlayer(QFile::encodeName(QDir::homePath() + QStringLiteral("/backup-flash")));
     flashPlayer.File("#SharedObjects/K2X9/127.0.0.1/game.swf/save.sol");
     // A file stands where the backups folder should be.
-    ByteTree blocked(QFile::encodeName(m_backups.path()));
+    const QTemporaryDir account;
+    ByteTree blocked(QFile::encodeName(account.path()));
     blocked.File("blocked");
     QVERIFY(flashPlayer.Ok() && blocked.Ok());
     const auto removeData = qScopeGuard([&] { QDir(QFile::decodeName(flashPlayer.Root())).removeRecursively(); });
@@ -284,7 +296,7 @@ void tst_CacheRemovalCleanups::flashSavesStayWhenTheBackupCannotBeWritten()
     QSignalSpy finished(&run, &CCleanupRun::finished);
     run.Start(cleaner::CleanFlashSaves(
         m_profile, {game, QStringLiteral("127.0.0.1"), QFile::decodeName(flashPlayer.Root())},
-        m_backups.path() + QStringLiteral("/blocked/save-backups")));
+        account.path() + QStringLiteral("/blocked/save-backups")));
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().toBool(), false);
 
