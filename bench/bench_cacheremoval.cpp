@@ -72,8 +72,10 @@ double LongestEventLoopGap(const QByteArray& cache, double& total)
     whole.start();
     sinceTick.start();
     tick.start();
-    run.Start(
-        {{cleaner::CleanupStep::RunsOn::WorkerThread, [cache] { cleaner::EmptyFolder(cache); }}});
+    run.Start({{cleaner::CleanupStep::RunsOn::WorkerThread, [cache] {
+                    cleaner::EmptyFolder(cache);
+                    return true;
+                }}});
     loop.exec();
     total = static_cast<double>(whole.nsecsElapsed()) / 1e6;
     return static_cast<double>(longest) / 1e6;

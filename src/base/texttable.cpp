@@ -160,3 +160,34 @@ const QString TextNoDisplay =
 const QString TextOnlyWayland =
     QStringLiteral("vesk：DISPLAY 未设置：在 Wayland 桌面上本程序需要 XWayland。");
 const QString TextDisplayUnreachable = QStringLiteral("vesk：无法连接到 X 显示“%1”。");
+const QString TextUnknownOption = QStringLiteral("未知的选项：%1");
+const QString TextUnexpectedArgument = QStringLiteral("多余的参数：%1");
+const QString TextBadAccountOption = QStringLiteral("无法打开账号“%1”：%2");
+
+const QString TextMenuSaveManager = QStringLiteral("存档管理");
+const QString TextSavesTitle = QStringLiteral("存档管理");
+const QString TextSavesList = QStringLiteral("游戏存档：");
+const QString TextSavesColumnName = QStringLiteral("存档");
+const QString TextSavesColumnSize = QStringLiteral("大小");
+const QString TextSavesExportChosen = QStringLiteral("导出所选");
+const QString TextSavesExportAll = QStringLiteral("全部导出");
+const QString TextSavesImport = QStringLiteral("导入...");
+const QString TextSavesBackups = QStringLiteral("自动备份（清理前保存）：");
+const QString TextSavesRestore = QStringLiteral("恢复备份");
+const QString TextSavesBackupEntry = QStringLiteral("%1    %2 个存档");
+const QString TextSavesChooseFolder = QStringLiteral("选择导出到的文件夹");
+const QString TextSavesChooseFiles = QStringLiteral("选择要导入的存档");
+const QString TextSavesFileFilter = QStringLiteral("Flash 存档 (*.sol)");
+const QString TextSavesExported = QStringLiteral("已导出 %1 个存档到 %2");
+const QString TextSavesExportFailed = QStringLiteral("无法写入 %1，导出未完成。");
+const QString TextSavesNothingChosen = QStringLiteral("请先在列表中选择。");
+const QString TextSavesImportRefused =
+    QStringLiteral("“%1”不是有效的存档文件，未导入任何存档。");
+const QString TextSavesNoSavesYet =
+    QStringLiteral("还没有游戏存档，无法确定导入位置。请先进入一次游戏，再导入存档。");
+const QString TextSavesImported = QStringLiteral("已导入 %1 个存档，游戏页面已重新载入。");
+const QString TextSavesRestored = QStringLiteral("已恢复 %1 个存档，游戏页面已重新载入。");
+const QString TextSavesWriteFailed = QStringLiteral("无法写入存档，请稍后再试。");
+const QString TextSavesUnreachable = QStringLiteral("无法读取游戏存档，请稍后再试。");
+const QString TextSaveBackupFailed =
+    QStringLiteral("无法备份游戏存档，本次清理没有删除任何存档。\n备份位置：%1");

@@ -119,3 +119,30 @@ extern const QString TextSeeHelp;
 extern const QString TextNoDisplay;
 extern const QString TextOnlyWayland;
 extern const QString TextDisplayUnreachable;
+
+// The save manager and the backups taken before a Flash clean-up: %1 and %2 are counts,
+// file names or folders as each says.
+extern const QString TextMenuSaveManager;
+extern const QString TextSavesTitle;
+extern const QString TextSavesList;
+extern const QString TextSavesColumnName;
+extern const QString TextSavesColumnSize;
+extern const QString TextSavesExportChosen;
+extern const QString TextSavesExportAll;
+extern const QString TextSavesImport;
+extern const QString TextSavesBackups;
+extern const QString TextSavesRestore;
+extern const QString TextSavesBackupEntry;
+extern const QString TextSavesChooseFolder;
+extern const QString TextSavesChooseFiles;
+extern const QString TextSavesFileFilter;
+extern const QString TextSavesExported;
+extern const QString TextSavesExportFailed;
+extern const QString TextSavesNothingChosen;
+extern const QString TextSavesImportRefused;
+extern const QString TextSavesNoSavesYet;
+extern const QString TextSavesImported;
+extern const QString TextSavesRestored;
+extern const QString TextSavesWriteFailed;
+extern const QString TextSavesUnreachable;
+extern const QString TextSaveBackupFailed;

@@ -1,13 +1,15 @@
 #include "cleaner/cacheremoval.h"
 
-#include "base/addresssettings.h"
 #include "cleaner/flashsaves.h"
 #include "cleaner/removalwalks.h"
-#include "platform/folders.h"
+#include "cleaner/savebackups.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QWebEngineProfile>
+
+#include <memory>
 
 namespace cleaner {
 
@@ -18,6 +20,52 @@ bool IsSameOrBelow(const QString& path, const QString& folder)
     const QString cleanPath = QDir::cleanPath(path);
     const QString cleanFolder = QDir::cleanPath(folder);
     return cleanPath == cleanFolder || cleanPath.startsWith(cleanFolder + u'/');
+}
+
+// What the Flash clean-up's steps hand on: the local-storage saves read first, which the
+// backup keeps and the last step removes.
+struct FlashClean {
+    StoredSaves storage;
+};
+
+CleanupStep ReadStorageSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+                             std::shared_ptr<FlashClean> clean)
+{
+    return {CleanupStep::RunsOn::UiThread, {}, [profile, place, clean](CleanupStep::Done done) {
+                ReadGameSaves(profile, place.gameOrigin, place.host,
+                              [clean, done](std::optional<StoredSaves> saves) {
+                                  // Storage that does not answer is not cleaned either.
+                                  clean->storage = saves.value_or(StoredSaves());
+                                  done(true);
+                              });
+            }};
+}
+
+CleanupStep BackUpSaves(const FlashSavesPlace& place, const QString& backupsFolder,
+                        std::shared_ptr<FlashClean> clean)
+{
+    return {CleanupStep::RunsOn::WorkerThread, [place, backupsFolder, clean] {
+                const SaveBackupContent content{clean->storage,
+                                                FlashPlayerSaves(place.flashDataFolder, place.host)};
+                if (content.IsEmpty())
+                    return true;
+                QString error;
+                if (!WriteSaveBackup(backupsFolder, content, QDateTime::currentDateTime(), &error)) {
+                    qCWarning(lcRemoval).noquote()
+                        << "No save deleted: the backup failed:" << error;
+                    return false;
+                }
+                return true;
+            }};
+}
+
+CleanupStep RemoveStorageSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+                               std::shared_ptr<FlashClean> clean)
+{
+    return {CleanupStep::RunsOn::UiThread, {}, [profile, place, clean](CleanupStep::Done done) {
+                RemoveGameSaves(profile, place.gameOrigin, clean->storage.keys(),
+                                [done](bool) { done(true); });
+            }};
 }
 
 } // namespace
@@ -35,20 +83,30 @@ CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile)
     if (IsSameOrBelow(profile->persistentStoragePath(), profile->cachePath()))
         return {};
     const QByteArray folder = QFile::encodeName(profile->cachePath());
-    return {{CleanupStep::RunsOn::WorkerThread, [folder] { EmptyFolder(folder); }}};
+    return {{CleanupStep::RunsOn::WorkerThread, [folder] {
+                 EmptyFolder(folder);
+                 return true;
+             }}};
 }
 
-CleanupSteps CleanFlashData(QWebEngineProfile* profile)
+CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+                             const QString& backupsFolder)
 {
-    const QByteArray folder = QFile::encodeName(platform::FlashDataFolder());
-    const QString host = base::ResourceHost();
-    // The game pages are the platform's own, so their origin is the landing page's.
-    const QUrl gameOrigin = QUrl(base::LandingPageUrl())
-                                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                          QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    return {
-        {CleanupStep::RunsOn::WorkerThread, [folder, host] { DeleteHostFolders(folder, host); }},
-        RemoveFlashSaves(profile, gameOrigin, host)};
+    auto clean = std::make_shared<FlashClean>();
+    const QByteArray folder = QFile::encodeName(place.flashDataFolder);
+    const QString host = place.host;
+    return {ReadStorageSaves(profile, place, clean), BackUpSaves(place, backupsFolder, clean),
+            {CleanupStep::RunsOn::WorkerThread,
+             [folder, host] {
+                 DeleteHostFolders(folder, host);
+                 return true;
+             }},
+            RemoveStorageSaves(profile, place, clean)};
+}
+
+CleanupSteps CleanFlashData(QWebEngineProfile* profile, const QString& backupsFolder)
+{
+    return CleanFlashSaves(profile, ClientFlashSavesPlace(), backupsFolder);
 }
 
 } // namespace cleaner

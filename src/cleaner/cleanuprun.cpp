@@ -5,7 +5,8 @@
 
 CCleanupRun::CCleanupRun(QObject* parent) : QObject(parent)
 {
-    connect(&m_worker, &QFutureWatcher<void>::finished, this, &CCleanupRun::RunNext);
+    connect(&m_worker, &QFutureWatcher<bool>::finished, this,
+            [this] { StepEnded(m_worker.result()); });
 }
 
 bool CCleanupRun::Start(cleaner::CleanupSteps steps)
@@ -19,12 +20,26 @@ bool CCleanupRun::Start(cleaner::CleanupSteps steps)
     return true;
 }
 
+void CCleanupRun::StepEnded(bool carryOn)
+{
+    if (carryOn) {
+        RunNext();
+        return;
+    }
+    End(false);
+}
+
+void CCleanupRun::End(bool completed)
+{
+    m_steps.clear();
+    m_bRunning = false;
+    emit finished(completed);
+}
+
 void CCleanupRun::RunNext()
 {
     if (m_nNext == m_steps.size()) {
-        m_steps.clear();
-        m_bRunning = false;
-        emit finished();
+        End(true);
         return;
     }
     const cleaner::CleanupStep& step = m_steps[m_nNext++];
@@ -34,8 +49,9 @@ void CCleanupRun::RunNext()
         return;
     }
     QPointer<CCleanupRun> self(this);
-    step.start([self] {
+    step.start([self](bool carryOn) {
         if (self)
-            QMetaObject::invokeMethod(self, &CCleanupRun::RunNext, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(), [self, carryOn] { self->StepEnded(carryOn); }, Qt::QueuedConnection);
     });
 }

@@ -4,6 +4,7 @@
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanerwindowflags.h"
 #include "cleaner/dialogstatus.h"
+#include "cleaner/savesmessage.h"
 #include "ui_dialogsetting.h"
 
 #include <iterator>
@@ -116,14 +117,18 @@ void CDialogSetting::StartCleanup()
     if (m_bCleanBrowser)
         Append(steps, cleaner::CleanBrowserCache(m_pProfile));
     if (m_bCleanFlash)
-        Append(steps, cleaner::CleanFlashData(m_pProfile));
+        Append(steps, cleaner::CleanFlashData(m_pProfile, m_strSaveBackupsFolder));
     m_cleanup.Start(std::move(steps));
 }
 
-void CDialogSetting::OnCleanupFinished()
+void CDialogSetting::OnCleanupFinished(bool completed)
 {
     if (m_pStatusDlg)
         m_pStatusDlg->hide();
+    // Only the saves' backup stops a clean-up.
+    if (!completed)
+        cleaner::ShowSavesMessage(this, TextCleanerTitle,
+                                  TextSaveBackupFailed.arg(m_strSaveBackupsFolder));
 }
 
 void CDialogSetting::reject()

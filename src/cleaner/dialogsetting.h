@@ -38,6 +38,8 @@ public:
 
     // The browser profile whose cache and Flash saves a clean-up removes. Set before a start.
     QWebEngineProfile* m_pProfile = nullptr;
+    // Where the Flash box backs the saves up before it deletes them. Set before a start.
+    QString m_strSaveBackupsFolder;
 
     // The start button, or Enter: cleans when the word is "YES" in any letter case, and
     // stays open either way.
@@ -51,7 +53,7 @@ private:
     void DoDataExchange(bool save);
     // Runs the chosen clean-ups once the wait dialog is on screen.
     void StartCleanup();
-    void OnCleanupFinished();
+    void OnCleanupFinished(bool completed);
 
     std::unique_ptr<Ui::CDialogSetting> m_ui;
     bool m_bHasWindow = false;

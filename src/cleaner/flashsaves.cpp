@@ -1,29 +1,38 @@
 #include "cleaner/flashsaves.h"
 
+#include "base/addresssettings.h"
 #include "cleaner/hostmatch.h"
 #include "cleaner/removalwalks.h"
+#include "platform/folders.h"
 
 #include <QJsonDocument>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
-#include <functional>
 #include <memory>
 
 namespace cleaner {
 
 namespace {
 
-// A page that never comes up holds the clean-up back no longer than this.
+// A page that never comes up holds its caller back no longer than this.
 constexpr int kPageBoundMs = 10000;
 
-// The page lists its keys and the client picks the host's, by the rule that picks the Flash
-// Player's folders.
-const char* const kListingScript = "Object.keys(localStorage)";
+// Every script is a function of one argument, which arrives as JSON, never spliced in as code.
+const char* const kReadScript = R"((function () {
+    var saves = {};
+    Object.keys(localStorage).forEach(function (key) { saves[key] = localStorage.getItem(key); });
+    return saves;
+})())";
 
-// Removes the given keys and answers with those it found.
-const char* const kRemovalScript = R"((function (keys) {
+const char* const kWriteScript = R"((function (saves) {
+    Object.keys(saves).forEach(function (key) { localStorage.setItem(key, saves[key]); });
+    return true;
+})(%1))";
+
+// Answers with the keys it found.
+const char* const kRemoveScript = R"((function (keys) {
     return keys.filter(function (key) {
         if (localStorage.getItem(key) === null)
             return false;
@@ -32,80 +41,111 @@ const char* const kRemovalScript = R"((function (keys) {
     });
 })(%1))";
 
-QStringList KeysOfHost(const QVariant& keys, const QString& host)
+QString WithArgument(const char* script, const QVariant& argument)
 {
-    QStringList matching;
-    for (const QVariant& key : keys.toList()) {
-        const QString text = key.toString();
-        if (NamesHost(text.section(u'/', 0, 0), host))
-            matching << text;
-    }
-    return matching;
+    return QString::fromLatin1(script).arg(
+        QString::fromUtf8(QJsonDocument::fromVariant(argument).toJson(QJsonDocument::Compact)));
 }
 
-// The keys reach the script as JSON, never spliced in as code.
-QString RemovalScript(const QStringList& keys)
+// Runs script in a hidden page of the origin; done gets its answer, or nothing when the page
+// did not load or answer in time.
+void RunInGameOrigin(QWebEngineProfile* profile, const QUrl& gameOrigin, const QString& script,
+                     std::function<void(std::optional<QVariant>)> done)
 {
-    return QString::fromLatin1(kRemovalScript)
-        .arg(QString::fromUtf8(QJsonDocument::fromVariant(keys).toJson(QJsonDocument::Compact)));
-}
-
-void RemoveKeys(QWebEnginePage* page, const QUrl& pageOrigin, const QStringList& keys,
-                const std::function<void()>& finish)
-{
-    if (keys.isEmpty()) {
-        finish();
-        return;
-    }
-    page->runJavaScript(RemovalScript(keys), QWebEngineScript::ApplicationWorld,
-                        [pageOrigin, finish](const QVariant& removed) {
-                            for (const QVariant& key : removed.toList())
-                                qCDebug(lcRemoval).noquote()
-                                    << pageOrigin.toString() + u' ' + key.toString();
-                            finish();
-                        });
-}
-
-void StartRemoval(QWebEngineProfile* profile, const QUrl& pageOrigin, const QString& host,
-                  CleanupStep::Done done)
-{
-    if (host.isEmpty() || !pageOrigin.isValid()) {
-        done();
+    if (!gameOrigin.isValid()) {
+        done(std::nullopt);
         return;
     }
     auto* page = new QWebEnginePage(profile);
     auto finished = std::make_shared<bool>(false);
-    const std::function<void()> finish = [page, finished, done] {
+    const auto finish = [page, finished, done](std::optional<QVariant> answer) {
         if (std::exchange(*finished, true))
             return;
         page->deleteLater();
-        done();
+        done(std::move(answer));
     };
-    QObject::connect(
-        page, &QWebEnginePage::loadFinished, page, [page, pageOrigin, host, finish](bool loaded) {
-            if (!loaded) {
-                finish();
-                return;
-            }
-            page->runJavaScript(QString::fromLatin1(kListingScript),
-                                QWebEngineScript::ApplicationWorld,
-                                [page, pageOrigin, host, finish](const QVariant& keys) {
-                                    RemoveKeys(page, pageOrigin, KeysOfHost(keys, host), finish);
-                                });
-        });
-    QTimer::singleShot(kPageBoundMs, page, finish);
+    QObject::connect(page, &QWebEnginePage::loadFinished, page,
+                     [page, script, finish](bool loaded) {
+                         if (!loaded) {
+                             finish(std::nullopt);
+                             return;
+                         }
+                         page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                             [finish](const QVariant& answer) { finish(answer); });
+                     });
+    QTimer::singleShot(kPageBoundMs, page, [finish, gameOrigin] {
+        qCWarning(lcRemoval).noquote()
+            << "The local storage of" << gameOrigin.toString() << "did not answer in time";
+        finish(std::nullopt);
+    });
     // An empty document of that origin: its local storage is the game pages' own.
-    page->setHtml(QString(), pageOrigin);
+    page->setHtml(QString(), gameOrigin);
 }
 
 } // namespace
 
-CleanupStep RemoveFlashSaves(QWebEngineProfile* profile, const QUrl& pageOrigin,
-                             const QString& host)
+FlashSavesPlace ClientFlashSavesPlace()
 {
-    return {CleanupStep::RunsOn::UiThread, {}, [profile, pageOrigin, host](CleanupStep::Done done) {
-                StartRemoval(profile, pageOrigin, host, std::move(done));
-            }};
+    return {QUrl(base::LandingPageUrl())
+                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                          QUrl::RemoveUserInfo),
+            base::ResourceHost(), platform::FlashDataFolder()};
+}
+
+QString SaveName(const QString& key)
+{
+    return key.section(u'/', -1);
+}
+
+void ReadGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const QString& host,
+                   std::function<void(std::optional<StoredSaves>)> done)
+{
+    RunInGameOrigin(profile, gameOrigin, QString::fromLatin1(kReadScript),
+                    [host, done](std::optional<QVariant> answer) {
+                        if (!answer || answer->typeId() != QMetaType::QVariantMap) {
+                            done(std::nullopt);
+                            return;
+                        }
+                        StoredSaves saves;
+                        const QVariantMap all = answer->toMap();
+                        for (auto entry = all.begin(); entry != all.end(); ++entry) {
+                            if (NamesHost(entry.key().section(u'/', 0, 0), host))
+                                saves.insert(entry.key(), entry.value().toString());
+                        }
+                        done(saves);
+                    });
+}
+
+void WriteGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const StoredSaves& saves,
+                    std::function<void(bool)> done)
+{
+    QVariantMap argument;
+    for (auto save = saves.begin(); save != saves.end(); ++save)
+        argument.insert(save.key(), save.value());
+    RunInGameOrigin(profile, gameOrigin, WithArgument(kWriteScript, argument),
+                    [done](std::optional<QVariant> answer) {
+                        done(answer && answer->toBool());
+                    });
+}
+
+void RemoveGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const QStringList& keys,
+                     std::function<void(bool)> done)
+{
+    if (keys.isEmpty()) {
+        done(true);
+        return;
+    }
+    RunInGameOrigin(profile, gameOrigin, WithArgument(kRemoveScript, keys),
+                    [gameOrigin, done](std::optional<QVariant> answer) {
+                        if (!answer) {
+                            done(false);
+                            return;
+                        }
+                        for (const QVariant& key : answer->toList())
+                            qCDebug(lcRemoval).noquote()
+                                << gameOrigin.toString() + u' ' + key.toString();
+                        done(true);
+                    });
 }
 
 } // namespace cleaner

@@ -46,6 +46,8 @@ ClientAction ActionForMenuCommand(unsigned command)
         return ClientAction::ZoomReset;
     case ID_CMD_NEW_ACCOUNT:
         return ClientAction::NewAccount;
+    case ID_CMD_SAVE_MANAGER:
+        return ClientAction::OpenSaveManager;
     default:
         return ClientAction::None;
     }
@@ -84,11 +86,17 @@ std::optional<QString> LinkGroupAddress(std::intptr_t part)
 
 QList<std::pair<unsigned, QString>> MenuItemTexts()
 {
-    return {{ID_CMD_REFRESH, TextMenuRefresh},        {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
-            {ID_CMD_CLEAR_CACHE, TextMenuClearCache}, {ID_CMD_MUTE, TextMenuMute},
-            {ID_CMD_SCREENSHOT, TextMenuScreenshot},  {ID_CMD_FULLSCREEN, TextMenuFullScreen},
-            {ID_CMD_ZOOM_IN, TextMenuZoomIn},         {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
-            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},   {ID_CMD_NEW_ACCOUNT, TextMenuNewAccount},
+    return {{ID_CMD_REFRESH, TextMenuRefresh},
+            {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
+            {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
+            {ID_CMD_SAVE_MANAGER, TextMenuSaveManager},
+            {ID_CMD_MUTE, TextMenuMute},
+            {ID_CMD_SCREENSHOT, TextMenuScreenshot},
+            {ID_CMD_FULLSCREEN, TextMenuFullScreen},
+            {ID_CMD_ZOOM_IN, TextMenuZoomIn},
+            {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
+            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},
+            {ID_CMD_NEW_ACCOUNT, TextMenuNewAccount},
             {ID_CMD_EXIT, TextMenuExit}};
 }
 

@@ -27,6 +27,7 @@ enum class ClientAction {
     ZoomOut,
     ZoomReset,
     NewAccount,
+    OpenSaveManager,
 };
 
 // The system-wide keys, by hotkey id.

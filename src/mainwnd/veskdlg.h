@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cleaner/dialogsaves.h"
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogaccount.h"
@@ -139,6 +140,7 @@ private:
     void ShowSettingsMenu();
     void PrepareMenu(CMenuEx* menu);
     void OpenCacheCleaner();
+    void OpenSaveManager();
     void RefreshPage();
 
     // Screenshots.
@@ -167,6 +169,7 @@ private:
 
     QIcon m_hIcon;
     CDialogSetting m_dlgCleaner;
+    CDialogSaves m_dlgSaves;
     CDialogSelect m_dlgConfirm;
     CDialogWeb m_dlgWeb;
     ExitFlow m_exitFlow{*this, m_dlgWeb, m_dlgConfirm};

@@ -197,6 +197,9 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case mainwnd::ClientAction::NewAccount:
         AskForAccount();
         break;
+    case mainwnd::ClientAction::OpenSaveManager:
+        OpenSaveManager();
+        break;
     }
 }
 
@@ -206,6 +209,14 @@ void CVeskDlg::OpenCacheCleaner()
     m_dlgCleaner.Create(this);
     if (m_dlgCleaner.HasWindow())
         m_dlgCleaner.showNormal();
+}
+
+void CVeskDlg::OpenSaveManager()
+{
+    m_dlgSaves.DestroyWindow();
+    m_dlgSaves.Create(this);
+    if (m_dlgSaves.HasWindow())
+        m_dlgSaves.showNormal();
 }
 
 void CVeskDlg::OnConfirmResult(std::uintptr_t purpose)

@@ -2,6 +2,7 @@
 
 #include "base/clientmessages.h"
 #include "base/texttable.h"
+#include "cleaner/savebackups.h"
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
@@ -36,6 +37,11 @@ CVeskDlg::CVeskDlg(const platform::Account& account, platform::Shell& shell,
       m_settings(settings)
 {
     m_dlgCleaner.m_pProfile = profile;
+    m_dlgCleaner.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
+    m_dlgSaves.m_pProfile = profile;
+    m_dlgSaves.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
+    // The running game would write its old saves over those put back; a reload reads them.
+    connect(&m_dlgSaves, &CDialogSaves::savesReplaced, this, &CVeskDlg::RefreshPage);
     // The tray icon is one of the window's parts and goes with it.
     m_tray.setParent(this);
     // The frame covers every pixel itself; no background may flash before it.
@@ -162,6 +168,7 @@ void CVeskDlg::WriteDesktopShortcut()
 void CVeskDlg::DestroyWindow()
 {
     m_dlgCleaner.DestroyWindow();
+    m_dlgSaves.DestroyWindow();
     m_dlgConfirm.DestroyWindow();
     m_dlgAccount.hide();
     m_dlgWeb.DestroyWindow();

@@ -3,6 +3,7 @@
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanuprun.h"
 #include "cleaner/flashsaves.h"
+#include "cleaner/savebackups.h"
 #include "clienttestmain.h"
 #include "platform/folders.h"
 #include "removallog.h"
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -26,14 +28,19 @@ private slots:
     void initTestCase();
 
     void runKeepsTheOrderAndTheThreadOfEachStep();
+    void aStepThatStopsEndsTheRun();
     void cleanFlashDataRemovesOnlyTheResourceHostFolders();
     void cleanFlashDataWithoutDataFolderDoesNothing();
     void cleanBrowserCacheEmptiesTheCacheFolderAndKeepsTheLogin();
     void flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts();
+    void flashSavesStayWhenTheBackupCannotBeWritten();
 
 private:
-    // Runs steps as the cleaner does and waits for the end.
+    // Runs steps as the cleaner does and waits for the end; false when they did not end or
+    // a step stopped them.
     static bool RunToTheEnd(cleaner::CleanupSteps steps);
+    // Removes the host's saves from origin as the Flash clean-up does, with backups in folder.
+    bool CleanSaves(const QUrl& origin, const QString& host, const QString& backups);
     // Runs script in an empty page of origin in the client's profile; what it returns.
     QVariant RunInOrigin(const QUrl& origin, const QString& script);
 
@@ -68,7 +75,16 @@ bool tst_CacheRemovalCleanups::RunToTheEnd(cleaner::CleanupSteps steps)
     CCleanupRun run;
     QSignalSpy finished(&run, &CCleanupRun::finished);
     run.Start(std::move(steps));
-    return (finished.size() == 1 || finished.wait(10000)) && !run.IsRunning();
+    return (finished.size() == 1 || finished.wait(10000)) && !run.IsRunning() &&
+           finished.first().first().toBool();
+}
+
+bool tst_CacheRemovalCleanups::CleanSaves(const QUrl& origin, const QString& host,
+                                          const QString& backups)
+{
+    // No Flash Player folder: only the local storage holds saves.
+    return RunToTheEnd(cleaner::CleanFlashSaves(
+        m_profile, {origin, host, QDir::homePath() + QStringLiteral("/no-flash-player")}, backups));
 }
 
 void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
@@ -78,12 +94,12 @@ void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
     const auto step = [&ran](int index, RunsOn runsOn) {
         const auto record = [&ran, index] {
             ran.append({index, QThread::currentThread() == qApp->thread()});
+            return true;
         };
         if (runsOn == RunsOn::WorkerThread)
             return cleaner::CleanupStep{runsOn, record};
         return cleaner::CleanupStep{runsOn, {}, [record](const cleaner::CleanupStep::Done& done) {
-                                        record();
-                                        done();
+                                        done(record());
                                     }};
     };
     CCleanupRun run;
@@ -105,6 +121,42 @@ void tst_CacheRemovalCleanups::runKeepsTheOrderAndTheThreadOfEachStep()
     // Nothing to do ends at once.
     QVERIFY(run.Start({}));
     QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.last().first().toBool(), true);
+}
+
+void tst_CacheRemovalCleanups::aStepThatStopsEndsTheRun()
+{
+    using RunsOn = cleaner::CleanupStep::RunsOn;
+    QStringList ran;
+    const auto worker = [&ran](const QString& name, bool carryOn) {
+        return cleaner::CleanupStep{RunsOn::WorkerThread, [&ran, name, carryOn] {
+                                        ran << name;
+                                        return carryOn;
+                                    }};
+    };
+    const auto onUi = [&ran](const QString& name, bool carryOn) {
+        return cleaner::CleanupStep{RunsOn::UiThread, {},
+                                    [&ran, name, carryOn](const cleaner::CleanupStep::Done& done) {
+                                        ran << name;
+                                        done(carryOn);
+                                    }};
+    };
+    CCleanupRun run;
+    QSignalSpy finished(&run, &CCleanupRun::finished);
+    for (const bool stopOnUi : {false, true}) {
+        ran.clear();
+        const auto stopper = stopOnUi ? onUi(QStringLiteral("stop"), false)
+                                      : worker(QStringLiteral("stop"), false);
+        QVERIFY(run.Start({onUi(QStringLiteral("first"), true), stopper,
+                           worker(QStringLiteral("after"), true)}));
+        QTRY_VERIFY(!run.IsRunning());
+        QCOMPARE(ran, QStringList({QStringLiteral("first"), QStringLiteral("stop")}));
+        QCOMPARE(finished.last().first().toBool(), false);
+    }
+    // A stopped run leaves nothing behind for the next.
+    QVERIFY(run.Start({worker(QStringLiteral("next"), true)}));
+    QTRY_VERIFY(!run.IsRunning());
+    QCOMPARE(finished.last().first().toBool(), true);
 }
 
 void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
@@ -120,13 +172,24 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
     const auto removeData =
         qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
 
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile)));
+    const QTemporaryDir backups;
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
 
     QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
     QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
     QVERIFY(ByteTree::Exists(data.Path("#SharedObjects/K2X9/other.example.net/o.sol")));
     QVERIFY(ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/settings.sol")));
     QVERIFY(ByteTree::Exists(data.Path(host + ".sol")));
+    // The host's .sol files that went are in the backup first.
+    const QList<cleaner::SaveBackup> taken = cleaner::ListSaveBackups(backups.path());
+    QCOMPARE(taken.size(), 1);
+    const QMap<QString, QByteArray> files =
+        cleaner::ReadSaveBackup(taken.first().folder)->flashPlayerFiles;
+    QCOMPARE(files.keys(),
+             QStringList({QString::fromUtf8("#SharedObjects/K2X9/" + host + "/game.swf/save.sol"),
+                          QString::fromUtf8("macromedia.com/support/flashplayer/sys/#" + host +
+                                            "/settings.sol")}));
+    QCOMPARE(files.first(), QByteArray("data"));
 }
 
 void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
@@ -135,7 +198,8 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
     QDir(macromedia).removeRecursively();
     const RemovalLog log;
 
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile)));
+    const QTemporaryDir backups;
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
 
     QVERIFY(!QFileInfo::exists(macromedia));
     QVERIFY(RemovalLog::Paths().isEmpty());
@@ -176,8 +240,9 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     QCOMPARE(RunInOrigin(otherSite, seed), QVariant(true));
     const QString keys = QStringLiteral("Object.keys(localStorage).sort()");
     const RemovalLog log;
+    const QTemporaryDir backupsFolder;
 
-    QVERIFY(RunToTheEnd({cleaner::RemoveFlashSaves(m_profile, game, QStringLiteral("127.0.0.1"))}));
+    QVERIFY(CleanSaves(game, QStringLiteral("127.0.0.1"), backupsFolder.path()));
 
     // Only keys whose host part names the host go; a path or a longer name that merely
     // contains it stays.
@@ -189,18 +254,55 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
                   QStringLiteral("res.127.0.0.1.cdn/a/b/#c/d")}));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
     QCOMPARE(RemovalLog::Paths().size(), 2);
+    // What went is in the backup, as it was.
+    const QList<cleaner::SaveBackup> backups = cleaner::ListSaveBackups(backupsFolder.path());
+    QCOMPARE(backups.size(), 1);
+    const cleaner::StoredSaves backedUp = cleaner::ReadSaveBackup(backups.first().folder)->storage;
+    QCOMPARE(backedUp.keys(), QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),
+                                           QStringLiteral("127.0.0.1/x.swf/s")}));
+    QCOMPARE(backedUp.first(), QStringLiteral("saved"));
 
     // A host in another letter case matches too, and so do its subdomains; an empty host
     // matches nothing.
-    QVERIFY(RunToTheEnd({cleaner::RemoveFlashSaves(m_profile, otherSite, QString())}));
+    QVERIFY(CleanSaves(otherSite, QString(), backupsFolder.path()));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
-    QVERIFY(RunToTheEnd(
-        {cleaner::RemoveFlashSaves(m_profile, otherSite, QStringLiteral("OTHER.Example"))}));
+    // Nothing to back up made no backup.
+    QCOMPARE(cleaner::ListSaveBackups(backupsFolder.path()).size(), 1);
+    QCOMPARE(QDir(backupsFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    QVERIFY(CleanSaves(otherSite, QStringLiteral("OTHER.Example"), backupsFolder.path()));
     QCOMPARE(
         RunInOrigin(otherSite, keys).toStringList(),
         QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),
                      QStringLiteral("127.0.0.1/x.swf/s"), QStringLiteral("127.0.0.10/x.swf/s"),
                      QStringLiteral("plain-key"), QStringLiteral("res.127.0.0.1.cdn/a/b/#c/d")}));
+}
+
+void tst_CacheRemovalCleanups::flashSavesStayWhenTheBackupCannotBeWritten()
+{
+    const QUrl game(QStringLiteral("http://127.0.0.1:18978"));
+    const QString key = QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo");
+    QCOMPARE(RunInOrigin(game, QStringLiteral("localStorage.setItem('%1', 'saved'); true").arg(key)),
+             QVariant(true));
+    ByteTree flashPlayer(QFile::encodeName(QDir::homePath() + QStringLiteral("/backup-flash")));
+    flashPlayer.File("#SharedObjects/K2X9/127.0.0.1/game.swf/save.sol");
+    // A file stands where the backups folder should be.
+    const QTemporaryDir account;
+    ByteTree blocked(QFile::encodeName(account.path()));
+    blocked.File("blocked");
+    QVERIFY(flashPlayer.Ok() && blocked.Ok());
+    const auto removeData = qScopeGuard([&] { QDir(QFile::decodeName(flashPlayer.Root())).removeRecursively(); });
+
+    CCleanupRun run;
+    QSignalSpy finished(&run, &CCleanupRun::finished);
+    run.Start(cleaner::CleanFlashSaves(
+        m_profile, {game, QStringLiteral("127.0.0.1"), QFile::decodeName(flashPlayer.Root())},
+        account.path() + QStringLiteral("/blocked/save-backups")));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), false);
+
+    QCOMPARE(RunInOrigin(game, QStringLiteral("localStorage.getItem('%1')").arg(key)),
+             QVariant(QStringLiteral("saved")));
+    QVERIFY(ByteTree::Exists(flashPlayer.Path("#SharedObjects/K2X9/127.0.0.1/game.swf/save.sol")));
 }
 
 VESK_CLIENT_TEST_MAIN(tst_CacheRemovalCleanups)

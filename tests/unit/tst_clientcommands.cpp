@@ -80,6 +80,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
                                  << mainwnd::ClientAction::ZoomReset;
     QTest::newRow("new account") << Source::Menu << qint64(ID_CMD_NEW_ACCOUNT)
                                  << mainwnd::ClientAction::NewAccount;
+    QTest::newRow("saves") << Source::Menu << qint64(ID_CMD_SAVE_MANAGER)
+                           << mainwnd::ClientAction::OpenSaveManager;
     QTest::newRow("nothing chosen") << Source::Menu << qint64(0) << mainwnd::ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << qint64(0) << mainwnd::ClientAction::Minimise;
     QTest::newRow("maximise") << Source::SysGroup << qint64(1)

@@ -106,6 +106,7 @@ void tst_MenuEx::loadsThePopupMenuResource()
         {ID_CMD_REFRESH, QStringLiteral("刷新 (F5)")},
         {ID_CMD_HIDE_RESTORE, QStringLiteral("隐藏/恢复(F9) ")},
         {ID_CMD_CLEAR_CACHE, QStringLiteral("清理缓存")},
+        {ID_CMD_SAVE_MANAGER, QStringLiteral("存档管理")},
         {0, QString()},
         {ID_CMD_MUTE, QStringLiteral("静音")},
         {ID_CMD_SCREENSHOT, QStringLiteral("截图(F8)")},
@@ -362,7 +363,7 @@ void tst_MenuEx::shownMenuIsLaidOutByTheRecords()
     const QRect exit = shown->actionGeometry(items.constLast());
     QCOMPARE(picture.pixel(exit.left(), exit.top()), kGutter);
     QCOMPARE(picture.pixel(exit.left() + 22, exit.top()), kBackground);
-    const QRect line = shown->actionGeometry(items.at(3));
+    const QRect line = shown->actionGeometry(items.at(4));
     QCOMPARE(picture.pixel(line.left() + 40, line.top() + 4), kSeparator);
     QCOMPARE(picture.pixel(0, 0), qRgb(172, 168, 153));
 }

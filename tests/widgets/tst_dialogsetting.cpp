@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -89,6 +91,7 @@ private slots:
     void closingOrReopeningDuringACleanup_data();
     void closingOrReopeningDuringACleanup();
     void confirmedValuesAreKeptForTheNextOpening();
+    void aSaveBackupThatFailsStopsTheCleanAndSaysSo();
     void unconfirmedChangesAreNotKept();
 
 private:
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<QWidget> m_owner;
     std::unique_ptr<CDialogSetting> m_dialog;
     QWebEngineProfile* m_profile = nullptr;
+    std::unique_ptr<QTemporaryDir> m_account;
     QString m_hostFolder;
     QString m_browserCacheFile;
 };
@@ -120,6 +124,8 @@ void tst_DialogSetting::init()
     m_owner->show();
     m_dialog = std::make_unique<CDialogSetting>();
     m_dialog->m_pProfile = m_profile;
+    m_account = std::make_unique<QTemporaryDir>();
+    m_dialog->m_strSaveBackupsFolder = m_account->filePath(QStringLiteral("save-backups"));
 
     const QString flashData = platform::FlashDataFolder();
     m_hostFolder = flashData + QStringLiteral("/#SharedObjects/K2X9/") + base::ResourceHost();
@@ -405,6 +411,26 @@ void tst_DialogSetting::unconfirmedChangesAreNotKept()
     QCOMPARE(Find<QLineEdit>(*m_dialog, "confirmEdit")->text(), QString());
     QVERIFY(!Find<QCheckBox>(*m_dialog, "checkBrowser")->isChecked());
     QVERIFY(Find<QCheckBox>(*m_dialog, "checkFlash")->isChecked());
+}
+
+void tst_DialogSetting::aSaveBackupThatFailsStopsTheCleanAndSaysSo()
+{
+    // A file where the backups folder goes.
+    QFile blocker(m_dialog->m_strSaveBackupsFolder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(Open());
+    Type(QStringLiteral("yes"));
+
+    ClickStart();
+
+    QMessageBox* message = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((message = m_dialog->findChild<QMessageBox*>()) &&
+                                 message->isVisible(),
+                             20000);
+    QCOMPARE(message->text(), TextSaveBackupFailed.arg(m_dialog->m_strSaveBackupsFolder));
+    QVERIFY(WaitDialog()->isHidden());
+    QVERIFY(HostFolderThere());
 }
 
 VESK_CLIENT_TEST_MAIN(tst_DialogSetting)

@@ -449,6 +449,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QTRY_VERIFY(dlg.isMaximized());
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh,    TextMenuHideRestore, TextMenuClearCache,
+                                  TextMenuSaveManager,
                                   QString(),          TextMenuMute,        TextMenuScreenshot,
                                   TextMenuFullScreen, QString(),           TextMenuZoomIn,
                                   TextMenuZoomOut,    TextMenuZoomReset,   QString(),

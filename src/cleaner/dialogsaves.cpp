@@ -1,0 +1,266 @@
+#include "cleaner/dialogsaves.h"
+
+#include "base/texttable.h"
+#include "cleaner/cleanerwindowflags.h"
+#include "cleaner/removalwalks.h"
+#include "cleaner/saveexport.h"
+#include "cleaner/saveimport.h"
+#include "cleaner/savebackups.h"
+#include "cleaner/savesmessage.h"
+#include "ui_dialogsaves.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+// Larger files are no saves: the players keep a SharedObject to a few hundred kilobytes.
+constexpr qint64 kLargestImport = 16 * 1024 * 1024;
+
+constexpr int kKeyRole = Qt::UserRole;
+
+QString SizeText(qsizetype bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 字节").arg(bytes);
+    return QStringLiteral("%1 KB").arg(double(bytes) / 1024, 0, 'f', 1);
+}
+
+} // namespace
+
+CDialogSaves::CDialogSaves(QWidget* parent)
+    : QDialog(parent, kCleanerWindowFlags), m_ui(std::make_unique<Ui::CDialogSaves>()),
+      m_place(cleaner::ClientFlashSavesPlace()), m_strLastFolder(QDir::homePath())
+{
+    m_ui->setupUi(this);
+    setStyleSheet(cleaner::SavesDialogStyle());
+    connect(m_ui->exportChosenButton, &QPushButton::clicked, this, &CDialogSaves::ExportChosen);
+    connect(m_ui->exportAllButton, &QPushButton::clicked, this, &CDialogSaves::ExportAll);
+    connect(m_ui->importButton, &QPushButton::clicked, this, &CDialogSaves::Import);
+    connect(m_ui->restoreButton, &QPushButton::clicked, this, &CDialogSaves::RestoreBackup);
+}
+
+CDialogSaves::~CDialogSaves() = default;
+
+bool CDialogSaves::Create(QWidget* parent)
+{
+    setParent(parent, kCleanerWindowFlags);
+    hide();
+    m_bHasWindow = true;
+    return OnInitDialog();
+}
+
+bool CDialogSaves::OnInitDialog()
+{
+    setWindowTitle(TextSavesTitle);
+    m_ui->savesLabel->setText(TextSavesList);
+    m_ui->savesList->setHeaderLabels({TextSavesColumnName, TextSavesColumnSize});
+    m_ui->savesList->setColumnWidth(0, 260);
+    m_ui->exportChosenButton->setText(TextSavesExportChosen);
+    m_ui->exportAllButton->setText(TextSavesExportAll);
+    m_ui->importButton->setText(TextSavesImport);
+    m_ui->backupsLabel->setText(TextSavesBackups);
+    m_ui->restoreButton->setText(TextSavesRestore);
+    ShowSaves({});
+    ReadSaves();
+    ShowBackups();
+    m_ui->savesList->setFocus();
+    return true;
+}
+
+void CDialogSaves::DestroyWindow()
+{
+    if (!m_bHasWindow)
+        return;
+    hide();
+    destroy();
+    m_bHasWindow = false;
+}
+
+QWidget* CDialogSaves::ChooserParent()
+{
+    return parentWidget() ? parentWidget() : this;
+}
+
+void CDialogSaves::Tell(const QString& text)
+{
+    cleaner::ShowSavesMessage(this, TextSavesTitle, text);
+}
+
+void CDialogSaves::ReadSaves()
+{
+    QPointer<CDialogSaves> self(this);
+    cleaner::ReadGameSaves(m_pProfile, m_place.gameOrigin, m_place.host,
+                           [self](std::optional<cleaner::StoredSaves> saves) {
+                               if (!self)
+                                   return;
+                               if (!saves) {
+                                   self->Tell(TextSavesUnreachable);
+                                   return;
+                               }
+                               self->ShowSaves(*saves);
+                           });
+}
+
+void CDialogSaves::ShowSaves(const cleaner::StoredSaves& saves)
+{
+    m_saves = saves;
+    m_ui->savesList->clear();
+    for (auto save = saves.begin(); save != saves.end(); ++save) {
+        const qsizetype size = QByteArray::fromBase64(save.value().toLatin1()).size();
+        auto* item = new QTreeWidgetItem(
+            m_ui->savesList, {cleaner::SaveName(save.key()), SizeText(size)});
+        item->setData(0, kKeyRole, save.key());
+        item->setToolTip(0, save.key());
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (m_ui->savesList->topLevelItemCount() > 0)
+        m_ui->savesList->setCurrentItem(m_ui->savesList->topLevelItem(0));
+}
+
+void CDialogSaves::ShowBackups()
+{
+    m_ui->backupsList->clear();
+    for (const cleaner::SaveBackup& backup : cleaner::ListSaveBackups(m_strSaveBackupsFolder)) {
+        auto* item = new QListWidgetItem(
+            TextSavesBackupEntry.arg(backup.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                .arg(backup.saveCount),
+            m_ui->backupsList);
+        item->setData(kKeyRole, backup.folder);
+    }
+    if (m_ui->backupsList->count() > 0)
+        m_ui->backupsList->setCurrentRow(0);
+}
+
+void CDialogSaves::ExportChosen()
+{
+    cleaner::StoredSaves chosen;
+    for (const QTreeWidgetItem* item : m_ui->savesList->selectedItems()) {
+        const QString key = item->data(0, kKeyRole).toString();
+        chosen.insert(key, m_saves.value(key));
+    }
+    if (chosen.isEmpty()) {
+        Tell(TextSavesNothingChosen);
+        return;
+    }
+    Export(chosen);
+}
+
+void CDialogSaves::ExportAll()
+{
+    if (m_saves.isEmpty()) {
+        Tell(TextSavesNothingChosen);
+        return;
+    }
+    Export(m_saves);
+}
+
+void CDialogSaves::Export(const cleaner::StoredSaves& saves)
+{
+    // Qt's own chooser: the same on every desktop, and a path can be typed into it.
+    const QString folder = QFileDialog::getExistingDirectory(
+        ChooserParent(), TextSavesChooseFolder, m_strLastFolder,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return;
+    m_strLastFolder = folder;
+    QString failed;
+    const QStringList written = cleaner::ExportSaves(folder, saves, &failed);
+    if (!failed.isEmpty()) {
+        Tell(TextSavesExportFailed.arg(QDir::toNativeSeparators(failed)));
+        return;
+    }
+    Tell(TextSavesExported.arg(written.size()).arg(QDir::toNativeSeparators(folder)));
+}
+
+void CDialogSaves::Import()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        ChooserParent(), TextSavesChooseFiles, m_strLastFolder, TextSavesFileFilter, nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (files.isEmpty())
+        return;
+    m_strLastFolder = QFileInfo(files.first()).path();
+    ImportFiles(files);
+}
+
+void CDialogSaves::ImportFiles(const QStringList& files)
+{
+    QList<cleaner::ImportedFile> imported;
+    for (const QString& path : files) {
+        QFile file(path);
+        const QString name = QFileInfo(path).fileName();
+        if (file.size() > kLargestImport || !file.open(QIODevice::ReadOnly)) {
+            qCWarning(cleaner::lcRemoval).noquote() << "Import refused, cannot read" << path;
+            Tell(TextSavesImportRefused.arg(name));
+            return;
+        }
+        imported.append({name, file.readAll()});
+    }
+    // The keys the saves have now decide where the files go.
+    QPointer<CDialogSaves> self(this);
+    cleaner::ReadGameSaves(
+        m_pProfile, m_place.gameOrigin, m_place.host,
+        [self, imported](std::optional<cleaner::StoredSaves> saves) {
+            if (!self)
+                return;
+            if (!saves) {
+                self->Tell(TextSavesUnreachable);
+                return;
+            }
+            const cleaner::ImportPlan plan = cleaner::PlanImport(*saves, imported);
+            switch (plan.outcome) {
+            case cleaner::ImportPlan::Outcome::Refused:
+                qCWarning(cleaner::lcRemoval).noquote()
+                    << "Import refused, not a valid save:" << plan.refusedFile;
+                self->Tell(TextSavesImportRefused.arg(plan.refusedFile));
+                return;
+            case cleaner::ImportPlan::Outcome::NoSavesYet:
+                self->Tell(TextSavesNoSavesYet);
+                return;
+            case cleaner::ImportPlan::Outcome::Write:
+                self->WriteBack(plan.saves, TextSavesImported, int(plan.saves.size()));
+                return;
+            }
+        });
+}
+
+void CDialogSaves::RestoreBackup()
+{
+    const QListWidgetItem* item = m_ui->backupsList->currentItem();
+    if (!item) {
+        Tell(TextSavesNothingChosen);
+        return;
+    }
+    const QString folder = item->data(kKeyRole).toString();
+    const std::optional<cleaner::SaveBackupContent> backup = cleaner::ReadSaveBackup(folder);
+    QString error;
+    if (!backup ||
+        !cleaner::RestoreFlashPlayerFiles(m_place.flashDataFolder, backup->flashPlayerFiles, &error)) {
+        qCWarning(cleaner::lcRemoval).noquote() << "Cannot restore the backup" << folder << error;
+        Tell(TextSavesWriteFailed);
+        return;
+    }
+    WriteBack(backup->storage, TextSavesRestored, backup->SaveCount());
+}
+
+void CDialogSaves::WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count)
+{
+    QPointer<CDialogSaves> self(this);
+    cleaner::WriteGameSaves(m_pProfile, m_place.gameOrigin, saves,
+                            [self, doneText, count](bool written) {
+                                if (!self)
+                                    return;
+                                if (!written) {
+                                    qCWarning(cleaner::lcRemoval) << "The saves could not be written back";
+                                    self->Tell(TextSavesWriteFailed);
+                                    return;
+                                }
+                                emit self->savesReplaced();
+                                self->Tell(doneText.arg(count));
+                                self->ReadSaves();
+                            });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cleaner/flashsaves.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace cleaner {
+
+// Writes each save into folder as "<name>.sol", the bytes the emulator keeps for it as they
+// are, once they read as a valid .sol file (a save that does not is left out and logged). A
+// file that exists is never overwritten: the save goes to "<name> (2).sol", "(3)" and on. The
+// files written; error is set when one could not be written, and the export stops there.
+QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString* error);
+
+} // namespace cleaner

@@ -1,0 +1,33 @@
+#include "cleaner/savesmessage.h"
+
+#include "base/texttable.h"
+#include "cleaner/cleanerwindowflags.h"
+#include "cleaner/removalwalks.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace cleaner {
+
+QString SavesDialogStyle()
+{
+    QFile style(QStringLiteral(":/styles/savesdialogs.qss"));
+    return style.open(QIODevice::ReadOnly) ? QString::fromUtf8(style.readAll()) : QString();
+}
+
+void ShowSavesMessage(QWidget* parent, const QString& title, const QString& text)
+{
+    qCInfo(lcRemoval).noquote() << "Told the player:" << text;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent,
+                                kCleanerWindowFlags);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setStyleSheet(SavesDialogStyle());
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ok->setText(TextPageDialogOk);
+    // The skin's buttons carry no pictures.
+    ok->setIcon(QIcon());
+    box->open();
+}
+
+} // namespace cleaner
