@@ -160,9 +160,6 @@ const QString TextNoDisplay =
 const QString TextOnlyWayland =
     QStringLiteral("vesk：DISPLAY 未设置：在 Wayland 桌面上本程序需要 XWayland。");
 const QString TextDisplayUnreachable = QStringLiteral("vesk：无法连接到 X 显示“%1”。");
-const QString TextUnknownOption = QStringLiteral("未知的选项：%1");
-const QString TextUnexpectedArgument = QStringLiteral("多余的参数：%1");
-const QString TextBadAccountOption = QStringLiteral("无法打开账号“%1”：%2");
 
 const QString TextMenuSaveManager = QStringLiteral("存档管理");
 const QString TextSavesTitle = QStringLiteral("存档管理");
