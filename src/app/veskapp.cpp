@@ -33,6 +33,7 @@ bool CVeskApp::InitInstance()
     ShareKeysWithMainWindow();
     if (!m_pMainDlg->Create())
         return false;
+    m_keys.ReportWindow(static_cast<quint32>(m_pMainDlg->winId()));
     m_keys.Start();
     return true;
 }

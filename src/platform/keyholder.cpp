@@ -1,6 +1,7 @@
 #include "platform/keyholder.h"
 
 #include "base/clientmessages.h"
+#include "platform/activewindow.h"
 #include "platform/globalhotkeys.h"
 #include "platform/messagelines.h"
 #include "platform/platformlog.h"
@@ -42,6 +43,9 @@ void Apply(SharedKeyClient& client, const ClientReport& report)
         break;
     case ClientReport::Kind::Activated:
         client.activatedAt = report.activatedAt;
+        break;
+    case ClientReport::Kind::Window:
+        client.window = report.window;
         break;
     }
 }
@@ -158,8 +162,10 @@ void KeyHolder::OnKey(int hotkeyId)
         SendBossKey();
         return;
     }
-    if (const std::optional<std::size_t> target = KeyTarget(Clients()))
+    if (const std::optional<std::size_t> target = KeyTarget(Clients(), ActiveX11Window())) {
+        qCDebug(lcPlatform) << "Key" << hotkeyId << "goes to client" << *target;
         Send(*target, {KeyCommand::Kind::Key, hotkeyId});
+    }
 }
 
 void KeyHolder::SendBossKey()

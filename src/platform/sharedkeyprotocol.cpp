@@ -3,6 +3,7 @@
 #include "base/clientmessages.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -18,6 +19,7 @@ constexpr std::array<std::pair<ReportKind, const char*>, 4> kPlainReports = {{
     {ReportKind::InLobby, "lobby"},
 }};
 const QByteArray kActivePrefix = "active ";
+const QByteArray kWindowPrefix = "window ";
 const QByteArray kKeyPrefix = "key ";
 const QByteArray kHide = "hide";
 const QByteArray kShow = "show";
@@ -33,12 +35,28 @@ QByteArray WithoutLineFeed(const QByteArray& line)
     return line.endsWith('\n') ? line.chopped(1) : line;
 }
 
+// The positive number after prefix; nothing when the line is not prefix and such a number.
+std::optional<qint64> NumberAfter(const QByteArray& line, const QByteArray& prefix)
+{
+    if (!line.startsWith(prefix))
+        return std::nullopt;
+    const QByteArray digits = line.mid(prefix.size());
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    // Digits only: no sign, space or second number slips through.
+    if (!ok || number <= 0 || QByteArray::number(number) != digits)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 QByteArray FormatReport(const ClientReport& report)
 {
     if (report.kind == ReportKind::Activated)
         return kActivePrefix + QByteArray::number(report.activatedAt) + '\n';
+    if (report.kind == ReportKind::Window)
+        return kWindowPrefix + QByteArray::number(report.window) + '\n';
     for (const auto& [kind, word] : kPlainReports) {
         if (kind == report.kind)
             return QByteArray(word) + '\n';
@@ -70,15 +88,12 @@ std::optional<ClientReport> ParseReport(const QByteArray& received)
         if (line == word)
             return ClientReport{kind, 0};
     }
-    if (!line.startsWith(kActivePrefix))
+    if (const std::optional<qint64> at = NumberAfter(line, kActivePrefix))
+        return ClientReport{ReportKind::Activated, *at};
+    const std::optional<qint64> window = NumberAfter(line, kWindowPrefix);
+    if (!window || *window > std::numeric_limits<quint32>::max())
         return std::nullopt;
-    const QByteArray digits = line.mid(kActivePrefix.size());
-    bool ok = false;
-    const qint64 at = digits.toLongLong(&ok);
-    // Digits only: no sign, space or second number slips through.
-    if (!ok || at <= 0 || QByteArray::number(at) != digits)
-        return std::nullopt;
-    return ClientReport{ReportKind::Activated, at};
+    return ClientReport{ReportKind::Window, 0, static_cast<quint32>(*window)};
 }
 
 std::optional<KeyCommand> ParseCommand(const QByteArray& received)

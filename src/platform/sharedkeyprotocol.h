@@ -12,10 +12,12 @@ namespace platform {
 
 // A client's report to the key holder.
 struct ClientReport {
-    enum class Kind { Shown, Hidden, InGame, InLobby, Activated };
+    enum class Kind { Shown, Hidden, InGame, InLobby, Activated, Window };
     Kind kind = Kind::Shown;
     // For Activated: when the window became active, in ms since the epoch.
     qint64 activatedAt = 0;
+    // For Window: the client's top-level X window.
+    quint32 window = 0;
 };
 
 // The key holder's command to a client.

@@ -85,6 +85,14 @@ void SharedKeys::SendState()
     m_link->Send({m_own.inGame ? ClientReport::Kind::InGame : ClientReport::Kind::InLobby});
     if (m_own.activatedAt > 0)
         m_link->Send({ClientReport::Kind::Activated, m_own.activatedAt});
+    if (m_own.window != 0)
+        m_link->Send({ClientReport::Kind::Window, 0, m_own.window});
+}
+
+void SharedKeys::ReportWindow(quint32 window)
+{
+    if (std::exchange(m_own.window, window) != window)
+        Report({ClientReport::Kind::Window, 0, window});
 }
 
 void SharedKeys::ReportShown(bool shown)
@@ -103,6 +111,7 @@ void SharedKeys::ReportActivated()
 {
     // Never the same as an earlier activation, even within one millisecond.
     m_own.activatedAt = std::max(QDateTime::currentMSecsSinceEpoch(), m_own.activatedAt + 1);
+    qCDebug(lcPlatform) << "This client's window became active at" << m_own.activatedAt;
     Report({ClientReport::Kind::Activated, m_own.activatedAt});
 }
 

@@ -33,6 +33,7 @@ public:
     void ReportShown(bool shown);
     void ReportInGame(bool inGame);
     void ReportActivated();
+    void ReportWindow(quint32 window);
 
     bool HoldsKeys() const { return m_holder != nullptr; }
 

@@ -14,11 +14,14 @@ namespace {
 // activation clock of the test's own.
 class Clients {
 public:
-    // "A B +B -A": A and B run, B's window becomes active, A ends.
+    // "A B +B -A *A": A and B run, B's window becomes active, A ends, the desktop names A's
+    // window as the active one without A having reported it (*X: a window of another program).
     void Run(const QString& steps)
     {
         for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
-            if (step.startsWith(u'+'))
+            if (step.startsWith(u'*'))
+                m_active = step == u"*X" ? 999 : m_states[Find(step.mid(1))].window;
+            else if (step.startsWith(u'+'))
                 m_states[Find(step.mid(1))].activatedAt = ++m_clock;
             else if (step.startsWith(u'-')) {
                 const qsizetype at = Find(step.mid(1));
@@ -26,13 +29,13 @@ public:
                 m_states.erase(m_states.begin() + at);
             } else {
                 m_names << step;
-                m_states.push_back({});
+                m_states.push_back({.window = quint32(++m_windows)});
             }
         }
     }
     QString Target() const
     {
-        const std::optional<std::size_t> target = platform::KeyTarget(m_states);
+        const std::optional<std::size_t> target = platform::KeyTarget(m_states, m_active);
         return target ? m_names.at(qsizetype(*target)) : QString();
     }
 
@@ -42,6 +45,8 @@ private:
     QStringList m_names;
     std::vector<SharedKeyClient> m_states;
     qint64 m_clock = 1000;
+    int m_windows = 0;
+    quint32 m_active = 0;
 };
 
 } // namespace
@@ -76,6 +81,9 @@ void tst_SharedKeyRules::keysGoToTheWindowActiveLast_data()
     QTest::newRow("one that joins later counts once active") << "A B +B C +C" << "C";
     QTest::newRow("one that joins is not active yet") << "A +A B" << "A";
     QTest::newRow("all gone") << "A B -A -B" << "";
+    // A window that lost the focus and got it back within a moment never heard it lost it.
+    QTest::newRow("active again unreported") << "A B +B +A *B" << "B";
+    QTest::newRow("another program is active") << "A B +B +A *X" << "A";
 }
 
 void tst_SharedKeyRules::keysGoToTheWindowActiveLast()
@@ -131,11 +139,13 @@ void tst_SharedKeyRules::messagesSurviveTheirLine()
     using Report = platform::ClientReport;
     for (const Report& report :
          {Report{Report::Kind::Shown}, Report{Report::Kind::Hidden}, Report{Report::Kind::InGame},
-          Report{Report::Kind::InLobby}, Report{Report::Kind::Activated, 1718000000123}}) {
+          Report{Report::Kind::InLobby}, Report{Report::Kind::Activated, 1718000000123},
+          Report{Report::Kind::Window, 0, 0xffffffffu}}) {
         const QByteArray line = platform::FormatReport(report);
         QVERIFY(line.endsWith('\n') && line.size() <= platform::kSharedKeyLineLimit);
         const std::optional<Report> back = platform::ParseReport(line);
-        QVERIFY2(back && back->kind == report.kind && back->activatedAt == report.activatedAt,
+        QVERIFY2(back && back->kind == report.kind && back->activatedAt == report.activatedAt &&
+                     back->window == report.window,
                  line.constData());
     }
     using Command = platform::KeyCommand;
@@ -168,6 +178,8 @@ void tst_SharedKeyRules::foreignLinesAreRefused_data()
     QTest::newRow("signed time") << QByteArray("active +5\n");
     QTest::newRow("two times") << QByteArray("active 5 6\n");
     QTest::newRow("time too large") << QByteArray("active 99999999999999999999999\n");
+    QTest::newRow("no window") << QByteArray("window 0\n");
+    QTest::newRow("window beyond 32 bits") << QByteArray("window 4294967296\n");
     QTest::newRow("a command as report") << QByteArray("hide\n");
     QTest::newRow("a key as report") << QByteArray("key F5\n");
     QTest::newRow("binary") << QByteArray("\x00\xff\x01\n", 4);
