@@ -13,6 +13,7 @@ build_packages=(
 run_packages=(fonts-wqy-microhei qt6-qpa-plugins xdg-utils)
 test_packages=(
     xvfb xauth openbox trayer xdotool x11-utils imagemagick libglib2.0-bin procps
+    dpkg-dev file desktop-file-utils appstream lintian groff-base
 )
 
 wanted=("${build_packages[@]}" "${run_packages[@]}")

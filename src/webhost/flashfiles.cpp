@@ -8,10 +8,20 @@ namespace webhost {
 
 QString RuffleFolder()
 {
-    const QString overridden = qEnvironmentVariable("VESK_RUFFLE_DIR");
+    return FindRuffleFolder(qEnvironmentVariable("VESK_RUFFLE_DIR"),
+                            QCoreApplication::applicationDirPath());
+}
+
+QString FindRuffleFolder(const QString& overridden, const QString& executableFolder)
+{
     if (!overridden.isEmpty())
         return overridden;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle");
+    const QDir beside(executableFolder);
+    const QString inBuildTree = beside.filePath(QStringLiteral("ruffle"));
+    if (QFileInfo(inBuildTree).isDir())
+        return inBuildTree;
+    // Where the install rules put it; the relative path comes from the install layout.
+    return QDir::cleanPath(beside.filePath(QStringLiteral(VESK_INSTALLED_RUFFLE_DIR)));
 }
 
 QByteArray MimeTypeOf(const QString& fileName)

@@ -15,8 +15,12 @@ struct ServedFile {
 using ServedFiles = QHash<QString, ServedFile>;
 
 // Where the client finds the Flash emulator: $VESK_RUFFLE_DIR when set, else ruffle/ beside
-// the executable, where the build puts it.
+// the executable, where the build puts it, else the installed data folder next to bin/.
 QString RuffleFolder();
+
+// The same choice for an explicit override (empty: none) and the executable's folder. When
+// neither folder exists, the installed one, so a warning names where it should be.
+QString FindRuffleFolder(const QString& overridden, const QString& executableFolder);
 
 // The emulator's scripts and WebAssembly modules directly in folder, each at "/<file name>".
 ServedFiles RuffleFiles(const QString& folder);

@@ -351,10 +351,10 @@ QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int 
     return windows;
 }
 
-QList<qint64> ClientsMarked(const QString& marker)
+QList<qint64> ClientsMarked(const QString& marker, const QString& program)
 {
     QList<qint64> pids;
-    const QString client = QFileInfo(QStringLiteral(VESK_BINARY)).canonicalFilePath();
+    const QString client = QFileInfo(program).canonicalFilePath();
     const QByteArray wanted = marker.toUtf8();
     const QStringList entries =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -403,9 +403,11 @@ void Terminate(const QList<qint64>& pids)
     }
 }
 
-Client::Client(const QStringList& extraEnvironment, const QStringList& arguments)
+Client::Client(const QStringList& extraEnvironment, const QStringList& arguments,
+               const QString& program)
     : m_marker(QStringLiteral("VESK_TEST_CLIENT=") +
-               QUuid::createUuid().toString(QUuid::WithoutBraces))
+               QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_program(program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -417,7 +419,7 @@ Client::Client(const QStringList& extraEnvironment, const QStringList& arguments
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_logDir.filePath(QStringLiteral("client.log")));
-    m_process.start(QStringLiteral(VESK_BINARY), arguments);
+    m_process.start(m_program, arguments);
 }
 
 Client::~Client()

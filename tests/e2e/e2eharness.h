@@ -46,9 +46,10 @@ QRect SettledTrayIcon(qint64 pid);
 QList<WindowId> VisibleWindows(qint64 pid, const QString& title = {});
 // The same, polled until there are count of them or the time is up.
 QList<WindowId> WaitForWindows(qint64 pid, const QString& title, int count, int timeoutMs = 30000);
-// Running clients (the client's executable) started with this assignment in their
-// environment: a test's own, never a player's or another test's.
-QList<qint64> ClientsMarked(const QString& marker);
+// Running clients (the client's executable, or another program) started with this assignment
+// in their environment: a test's own, never a player's or another test's.
+QList<qint64> ClientsMarked(const QString& marker,
+                            const QString& program = QStringLiteral(VESK_BINARY));
 
 // Where the lobby shows the hosted page, in window coordinates.
 inline const QRect kLobbyBrowserArea(295, 222, 593, 329);
@@ -99,10 +100,12 @@ QString PlayerSettingsFile();
 
 // The client started with the test's environment (its HOME and XDG folders) and a marker of
 // its own. Its output goes to a file, so a client it restarts holds no pipe of the test
-// runner open. It ends, with every client started with its marker, when it goes.
+// runner open. It ends, with every client started with its marker, when it goes. The program
+// is the build's client unless another is given (an installed one).
 class Client {
 public:
-    explicit Client(const QStringList& extraEnvironment = {}, const QStringList& arguments = {});
+    explicit Client(const QStringList& extraEnvironment = {}, const QStringList& arguments = {},
+                    const QString& program = QStringLiteral(VESK_BINARY));
     ~Client();
 
     Client(const Client&) = delete;
@@ -116,13 +119,14 @@ public:
     // again; put it into another launcher's environment to have what that starts counted.
     QString Marker() const { return m_marker; }
     // This client and every client started with its marker that still run.
-    QList<qint64> Processes() const { return ClientsMarked(m_marker); }
+    QList<qint64> Processes() const { return ClientsMarked(m_marker, m_program); }
     // Everything it has written to its standard output and error so far.
     QString Log() const;
 
 private:
     QTemporaryDir m_logDir;
     QString m_marker;
+    QString m_program;
     QProcess m_process;
 };
 

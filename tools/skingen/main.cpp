@@ -111,7 +111,8 @@ void writeGameCaption(Output& out)
 
 void writeIcons(Output& out)
 {
-    for (const int size : {16, 24, 32, 48, 64})
+    // The window's sizes, and those the desktop's icon theme asks for besides.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         out.icon(size, makeAppIcon(size));
 }
 
