@@ -176,13 +176,19 @@ private:
         return Value{type, Count(*members)};
     }
 
-    std::optional<Value> Amf0Value(int depth)
+    // The marker of a value at depth; nothing (failed) where it lies too deep or the data ends.
+    std::optional<quint8> Marker(int depth)
     {
         if (depth > kMaxDepth) {
             Fail(QStringLiteral("nested too deep"));
             return std::nullopt;
         }
-        const std::optional<quint8> marker = Number<quint8>();
+        return Number<quint8>();
+    }
+
+    std::optional<Value> Amf0Value(int depth)
+    {
+        const std::optional<quint8> marker = Marker(depth);
         if (!marker)
             return std::nullopt;
         switch (*marker) {
@@ -461,11 +467,7 @@ private:
 
     std::optional<Value> Amf3Value(int depth)
     {
-        if (depth > kMaxDepth) {
-            Fail(QStringLiteral("nested too deep"));
-            return std::nullopt;
-        }
-        const std::optional<quint8> marker = Number<quint8>();
+        const std::optional<quint8> marker = Marker(depth);
         if (!marker)
             return std::nullopt;
         switch (*marker) {
