@@ -1,7 +1,7 @@
 #include "cleaner/dialogsaves.h"
 
 #include "base/texttable.h"
-#include "cleaner/cleanerwindowflags.h"
+#include "skin/dialogflags.h"
 #include "cleaner/removalwalks.h"
 #include "cleaner/saveexport.h"
 #include "cleaner/saveimport.h"
@@ -32,7 +32,7 @@ QString SizeText(qsizetype bytes)
 } // namespace
 
 CDialogSaves::CDialogSaves(QWidget* parent)
-    : QDialog(parent, kCleanerWindowFlags), m_ui(std::make_unique<Ui::CDialogSaves>()),
+    : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogSaves>()),
       m_place(cleaner::ClientFlashSavesPlace()), m_strLastFolder(QDir::homePath())
 {
     m_ui->setupUi(this);
@@ -47,7 +47,7 @@ CDialogSaves::~CDialogSaves() = default;
 
 bool CDialogSaves::Create(QWidget* parent)
 {
-    setParent(parent, kCleanerWindowFlags);
+    setParent(parent, kDialogWindowFlags);
     hide();
     m_bHasWindow = true;
     return OnInitDialog();

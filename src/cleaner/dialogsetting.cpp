@@ -2,7 +2,7 @@
 
 #include "base/texttable.h"
 #include "cleaner/cacheremoval.h"
-#include "cleaner/cleanerwindowflags.h"
+#include "skin/dialogflags.h"
 #include "cleaner/dialogstatus.h"
 #include "cleaner/savesmessage.h"
 #include "ui_dialogsetting.h"
@@ -26,7 +26,7 @@ void Append(cleaner::CleanupSteps& steps, cleaner::CleanupSteps more)
 } // namespace
 
 CDialogSetting::CDialogSetting(QWidget* parent)
-    : QDialog(parent, kCleanerWindowFlags), m_ui(std::make_unique<Ui::CDialogSetting>())
+    : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogSetting>())
 {
     m_ui->setupUi(this);
     m_waitDialogDeadline.setSingleShot(true);
@@ -39,7 +39,7 @@ CDialogSetting::~CDialogSetting() = default;
 
 bool CDialogSetting::Create(QWidget* parent)
 {
-    setParent(parent, kCleanerWindowFlags);
+    setParent(parent, kDialogWindowFlags);
     hide();
     m_bHasWindow = true;
     return OnInitDialog();

@@ -1,11 +1,11 @@
 #include "cleaner/dialogstatus.h"
 
 #include "base/texttable.h"
-#include "cleaner/cleanerwindowflags.h"
+#include "skin/dialogflags.h"
 #include "ui_dialogstatus.h"
 
 CDialogStatus::CDialogStatus(QWidget* parent)
-    : QDialog(parent, kCleanerWindowFlags), m_ui(std::make_unique<Ui::CDialogStatus>())
+    : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogStatus>())
 {
     m_ui->setupUi(this);
     setWindowTitle(TextCleanerTitle);

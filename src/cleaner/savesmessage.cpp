@@ -1,7 +1,7 @@
 #include "cleaner/savesmessage.h"
 
 #include "base/texttable.h"
-#include "cleaner/cleanerwindowflags.h"
+#include "skin/dialogflags.h"
 #include "cleaner/removalwalks.h"
 
 #include <QFile>
@@ -20,7 +20,7 @@ void ShowSavesMessage(QWidget* parent, const QString& title, const QString& text
 {
     qCInfo(lcRemoval).noquote() << "Told the player:" << text;
     auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent,
-                                kCleanerWindowFlags);
+                                kDialogWindowFlags);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setStyleSheet(SavesDialogStyle());
     QAbstractButton* ok = box->button(QMessageBox::Ok);

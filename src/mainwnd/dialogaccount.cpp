@@ -2,18 +2,11 @@
 
 #include "base/accountname.h"
 #include "base/texttable.h"
+#include "skin/dialogflags.h"
 #include "ui_dialogaccount.h"
 
-namespace {
-
-constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint;
-
-} // namespace
-
 CDialogAccount::CDialogAccount(QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_ui(std::make_unique<Ui::CDialogAccount>())
+    : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogAccount>())
 {
     m_ui->setupUi(this);
     m_ui->prompt->setText(TextNewAccountPrompt);

@@ -3,14 +3,10 @@
 #include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "platform/windowmessage.h"
+#include "skin/dialogflags.h"
 #include "ui_dialogselect.h"
 
 namespace {
-
-// A caption with only the close box, like a fixed-size message window.
-constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint;
 
 // The question for a purpose; null for a purpose that has none of its own.
 const QString* QuestionFor(int purpose)
@@ -30,7 +26,7 @@ const QString* QuestionFor(int purpose)
 } // namespace
 
 CDialogSelect::CDialogSelect(QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_ui(std::make_unique<Ui::CDialogSelect>())
+    : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogSelect>())
 {
     m_ui->setupUi(this);
 }
@@ -39,7 +35,7 @@ CDialogSelect::~CDialogSelect() = default;
 
 bool CDialogSelect::Create(QWidget* parent)
 {
-    setParent(parent, kDialogFlags);
+    setParent(parent, kDialogWindowFlags);
     hide();
     m_bHasWindow = true;
     return OnInitDialog();

@@ -1,6 +1,7 @@
 #include "webhost/pagedialog.h"
 
 #include "base/texttable.h"
+#include "skin/dialogflags.h"
 #include "ui_pagedialog.h"
 #include "webhost/pagetext.h"
 
@@ -9,18 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// A caption with only the close box, like the client's other message windows.
-constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint;
-
-} // namespace
-
 PageDialog::PageDialog(PageDialogKind kind, const QString& message, const QString& defaultText,
                        bool offerBlock, QWidget* parent)
-    : QDialog(parent, kDialogFlags), m_ui(std::make_unique<Ui::PageDialog>())
+    : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::PageDialog>())
 {
     m_ui->setupUi(this);
     setWindowTitle(TextAppTitle);
