@@ -10,6 +10,7 @@ CVeskApp::CVeskApp(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("vesk"));
     connect(&m_channel, &platform::InstanceChannel::comeForwardRequested, this,
             &CVeskApp::BringMainWindowForward);
+    connect(&m_quitSignals, &platform::QuitSignals::quitRequested, this, &CVeskApp::EndOnSignal);
 }
 
 CVeskApp::~CVeskApp() = default;
@@ -58,6 +59,14 @@ int CVeskApp::ExitInstance(int exitCode)
         m_pMainDlg.reset();
     }
     return exitCode;
+}
+
+void CVeskApp::EndOnSignal()
+{
+    if (m_pMainDlg)
+        m_pMainDlg->ForgoRestart();
+    // Not quit(): that asks the windows first, and a game's window asks the player.
+    exit(0);
 }
 
 void CVeskApp::BringMainWindowForward()

@@ -4,6 +4,7 @@
 #include "platform/instancechannel.h"
 #include "platform/playersettings.h"
 #include "platform/profileclaim.h"
+#include "platform/quitsignals.h"
 #include "platform/sharedkeys.h"
 #include "platform/shell.h"
 
@@ -38,6 +39,8 @@ public:
 private:
     // A later start on this profile: the player wants this client in front.
     void BringMainWindowForward();
+    // A signal to end: as a player's exit, without the restart that leaving a game brings.
+    void EndOnSignal();
     // The main window reports itself to the system-wide keys and follows what they hand it.
     void ShareKeysWithMainWindow();
 
@@ -45,6 +48,7 @@ private:
     platform::Account m_account;
     std::unique_ptr<platform::SystemShell> m_pShell;
     platform::InstanceChannel m_channel;
+    platform::QuitSignals m_quitSignals;
     platform::SharedKeys m_keys;
     // The browser profile every page and clean-up of the client uses.
     QWebEngineProfile* m_pProfile = nullptr;

@@ -55,6 +55,9 @@ public:
     bool Create();
     // The teardown; in game mode it starts a fresh instance of the program.
     void DestroyWindow();
+    // The client is being ended from outside (a desktop logging out): the teardown starts
+    // nothing again.
+    void ForgoRestart() { m_bRestartAfterGame = false; }
 
     // The whole frame of the current mode, composed off-screen and copied once into dc.
     // Returns the composed picture.
@@ -186,6 +189,7 @@ private:
     CMultiButtonBitmap m_btnLinkGroup;
     QString m_strTipText;
     bool m_bInGame = false;
+    bool m_bRestartAfterGame = true;
     CTBButtonBitmap6 m_btnOfficial;
     CTBButtonBitmap6 m_btnRecharge;
     CTBButtonBitmap6 m_btnForum;

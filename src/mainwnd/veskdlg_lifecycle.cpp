@@ -175,7 +175,7 @@ void CVeskDlg::DestroyWindow()
     m_tray.DestroyWindow();
     m_sizingTimer.stop();
     // Leaving a game ends this process; the player comes back to a fresh lobby.
-    if (m_bInGame)
+    if (m_bInGame && m_bRestartAfterGame)
         m_shell.StartNewInstance();
     hide();
     destroy();

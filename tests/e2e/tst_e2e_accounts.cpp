@@ -64,6 +64,7 @@ private slots:
     void startingARunningAccountBringsItForward();
     void newAccountFromTheMenu();
     void leavingAGameRestartsTheSameAccount();
+    void aGameEndedBySignalStartsNothingAgain();
 
 private:
     // A client of the account, once its window is on screen with the lobby in it.
@@ -73,6 +74,8 @@ private:
     int Greetings(const QString& player) const;
     // Ends the client through its tray menu's exit.
     void Quit(e2e::Client& client, e2e::WindowId window);
+    // Ends the client as a desktop that logs out does, and sees it end cleanly.
+    void EndBySignal(e2e::Client& client);
 
     std::unique_ptr<DemoPlatform> m_demo;
 };
@@ -134,6 +137,14 @@ void tst_E2eAccounts::Quit(e2e::Client& client, e2e::WindowId window)
     QTRY_VERIFY_WITH_TIMEOUT(client.Process().state() == QProcess::NotRunning, 30000);
 }
 
+void tst_E2eAccounts::EndBySignal(e2e::Client& client)
+{
+    client.Process().terminate();
+    QTRY_VERIFY_WITH_TIMEOUT(client.Process().state() == QProcess::NotRunning, 30000);
+    QCOMPARE(client.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.Process().exitCode(), 0);
+}
+
 void tst_E2eAccounts::twoAccountsKeepTheirOwnLogins()
 {
     {
@@ -144,9 +155,10 @@ void tst_E2eAccounts::twoAccountsKeepTheirOwnLogins()
         QVERIFY(first != 0 && second != 0);
         LogIn(first, QStringLiteral("alice"));
         LogIn(second, QStringLiteral("bob"));
-        // The players close both, as players do.
+        // One is closed by its player, the other ends with the desktop (SIGTERM) right after
+        // logging in: both keep their login.
         Quit(*alice, first);
-        Quit(*bob, second);
+        EndBySignal(*bob);
     }
     // Each account, started again on its own, is greeted as its own player.
     for (const auto& [account, player, other] :
@@ -232,6 +244,18 @@ void tst_E2eAccounts::leavingAGameRestartsTheSameAccount()
     QList<qint64> fresh;
     QTRY_VERIFY_WITH_TIMEOUT((fresh = client->Processes()).size() == 1, 20000);
     QCOMPARE(e2e::WaitForWindows(fresh.first(), TitleOf(QStringLiteral("first")), 1).size(), 1);
+}
+
+void tst_E2eAccounts::aGameEndedBySignalStartsNothingAgain()
+{
+    e2e::WindowId window = 0;
+    const auto client = StartAccount(QStringLiteral("first"), &window);
+    QVERIFY(window != 0);
+    QVERIFY(e2e::EnterServer(*m_demo, window, e2e::WindowGeometry(window).topLeft(),
+                             QStringLiteral("S12")));
+    EndBySignal(*client);
+    // A restart would have been started before the process ended.
+    QCOMPARE(client->Processes(), QList<qint64>());
 }
 
 QTEST_GUILESS_MAIN(tst_E2eAccounts)
