@@ -349,6 +349,23 @@ private:
         return Value{type, itemSize == 1 ? QString() : Count(size.size)};
     }
 
+    // Name/value pairs up to an empty name, as an array's associative part and an object's
+    // dynamic members are written; how many.
+    std::optional<quint32> Amf3NamedMembers(int depth)
+    {
+        quint32 members = 0;
+        for (;;) {
+            const std::optional<QString> name = Amf3String();
+            if (!name)
+                return std::nullopt;
+            if (name->isEmpty())
+                return members;
+            if (!Amf3Value(depth + 1))
+                return std::nullopt;
+            ++members;
+        }
+    }
+
     std::optional<Value> Amf3Array(int depth)
     {
         const Inline count = Amf3Inline();
@@ -356,17 +373,10 @@ private:
             return std::nullopt;
         if (count.reference)
             return Value{QStringLiteral("reference"), {}};
-        quint32 members = count.size;
-        for (;;) {
-            const std::optional<QString> name = Amf3String();
-            if (!name)
-                return std::nullopt;
-            if (name->isEmpty())
-                break;
-            if (!Amf3Value(depth + 1))
-                return std::nullopt;
-            ++members;
-        }
+        const std::optional<quint32> named = Amf3NamedMembers(depth);
+        if (!named)
+            return std::nullopt;
+        const quint32 members = count.size + *named;
         for (quint32 i = 0; i < count.size; ++i) {
             if (!Amf3Value(depth + 1))
                 return std::nullopt;
@@ -415,22 +425,15 @@ private:
         const std::optional<Traits> traits = Amf3Traits(*header);
         if (!traits)
             return std::nullopt;
-        quint32 members = traits->sealed;
         for (quint32 i = 0; i < traits->sealed; ++i) {
             if (!Amf3Value(depth + 1))
                 return std::nullopt;
         }
-        while (traits->dynamic) {
-            const std::optional<QString> name = Amf3String();
-            if (!name)
-                return std::nullopt;
-            if (name->isEmpty())
-                break;
-            if (!Amf3Value(depth + 1))
-                return std::nullopt;
-            ++members;
-        }
-        return Value{QStringLiteral("object"), Count(members)};
+        const std::optional<quint32> dynamic =
+            traits->dynamic ? Amf3NamedMembers(depth) : std::optional<quint32>(0);
+        if (!dynamic)
+            return std::nullopt;
+        return Value{QStringLiteral("object"), Count(traits->sealed + *dynamic)};
     }
 
     std::optional<Value> Amf3Vector(int depth)
