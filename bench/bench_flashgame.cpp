@@ -9,8 +9,8 @@
 
 #include "processes.h"
 
-#include "webhost/cjkfont.h"
-#include "webhost/ruffleconfig.h"
+#include "flash/cjkfont.h"
+#include "flash/ruffleconfig.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,12 +64,12 @@ QByteArray GamePage(const QByteArray& loader)
            "</body></html>";
 }
 
-QByteArray EmulatorLoader(const std::optional<webhost::CjkFont>& font)
+QByteArray EmulatorLoader(const std::optional<flash::CjkFont>& font)
 {
-    std::optional<webhost::RuffleFont> served;
+    std::optional<flash::RuffleFont> served;
     if (font)
-        served = webhost::RuffleFont{QUrl(QStringLiteral("/fonts/cjk.ttc")), font->fullNames};
-    const QJsonObject config = webhost::RuffleConfig(QUrl(QStringLiteral("/ruffle/")), served);
+        served = flash::RuffleFont{QUrl(QStringLiteral("/fonts/cjk.ttc")), font->fullNames};
+    const QJsonObject config = flash::RuffleConfig(QUrl(QStringLiteral("/ruffle/")), served);
     return "<script>window.RufflePlayer = {config: " +
            QJsonDocument(config).toJson(QJsonDocument::Compact) +
            "};</script><script src=\"/ruffle/ruffle.js\"></script>";
@@ -92,7 +92,7 @@ class Site {
 public:
     Site()
     {
-        const std::optional<webhost::CjkFont> font = webhost::SystemCjkFont();
+        const std::optional<flash::CjkFont> font = flash::SystemCjkFont();
         const QByteArray withLoader = GamePage(EmulatorLoader(font));
         const QByteArray withoutLoader = GamePage({});
         m_server.route(QStringLiteral("/game.php"), [=](const QHttpServerRequest& request) {

@@ -11,7 +11,7 @@
 #include "platform/account.h"
 #include "platform/processenvironment.h"
 #include "platform/rendering.h"
-#include "webhost/flashscheme.h"
+#include "flash/flashscheme.h"
 #include "webhost/webprofile.h"
 
 #include <QApplication>
@@ -99,7 +99,7 @@ private:
 int main(int argc, char** argv)
 {
     platform::PrepareProcessEnvironment();
-    webhost::RegisterFlashScheme();
+    flash::RegisterFlashScheme();
     QApplication app(argc, argv);
     platform::ChooseRendering();
     if (argc != 2) {

@@ -5,7 +5,7 @@
 #include "platform/processenvironment.h"
 #include "platform/profilelock.h"
 #include "platform/rendering.h"
-#include "webhost/flashscheme.h"
+#include "flash/flashscheme.h"
 
 #include <cstdio>
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qUtf8Printable(missingDisplay));
         return 1;
     }
-    webhost::RegisterFlashScheme();
+    flash::RegisterFlashScheme();
     // Held until the application object, and the browser engine with it, has written the
     // profile's last files.
     platform::ProfileLock profileLock;

@@ -1,6 +1,6 @@
 #include "webhost/failurepage.h"
 
-#include "webhost/resourcetext.h"
+#include "base/resourcetext.h"
 
 #include "base/texttable.h"
 #include "webhost/recoveryrules.h"
@@ -55,7 +55,7 @@ QString FailurePageHtml(PageFailure failure, const QUrl& address)
 {
     const PageTexts texts = TextsFor(failure, address.host());
     return FillFields(
-        ResourceText(QStringLiteral(":/web/failurepage.html")),
+        base::ResourceText(QStringLiteral(":/web/failurepage.html")),
         {{QStringLiteral("heading"), texts.heading.toHtmlEscaped()},
          {QStringLiteral("detail"), texts.detail.toHtmlEscaped()},
          {QStringLiteral("hint"), texts.hint.toHtmlEscaped()},

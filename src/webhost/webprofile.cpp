@@ -1,7 +1,7 @@
 #include "webhost/webprofile.h"
 
 #include "platform/account.h"
-#include "webhost/flashcontent.h"
+#include "flash/flashcontent.h"
 
 #include <QWebEngineProfile>
 
@@ -14,7 +14,7 @@ QWebEngineProfile* MakeClientWebProfile(const platform::Account& account, QObjec
     profile->setCachePath(account.CacheFolder() + QStringLiteral("/browser"));
     profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    EnableFlashContent(profile);
+    flash::EnableFlashContent(profile);
     return profile;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/processenvironment.h"
 #include "platform/rendering.h"
-#include "webhost/flashscheme.h"
+#include "flash/flashscheme.h"
 
 #include <QApplication>
 #include <QTest>
@@ -12,7 +12,7 @@
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         platform::PrepareProcessEnvironment();                                                     \
-        webhost::RegisterFlashScheme();                                                            \
+        flash::RegisterFlashScheme();                                                            \
         QApplication app(argc, argv);                                                              \
         platform::ChooseRendering();                                                               \
         TestClass test;                                                                            \

@@ -1,6 +1,6 @@
 // Which addresses of the client's Flash scheme reach a served file: exactly the paths of the
 // table, nothing beside, above or below them.
-#include "webhost/flashscheme.h"
+#include "flash/flashscheme.h"
 
 #include <QTest>
 
@@ -48,13 +48,13 @@ void tst_FlashScheme::findsExactlyTheTablesPaths()
     QFETCH(QString, address);
     QFETCH(QString, served);
 
-    const webhost::ServedFiles files = {
+    const flash::ServedFiles files = {
         {QStringLiteral("/ruffle.js"), {QStringLiteral("/emulator/ruffle.js"), "text/javascript"}},
         {QStringLiteral("/0123.wasm"), {QStringLiteral("/emulator/0123.wasm"), "application/wasm"}},
         {QStringLiteral("/fonts/cjk font.ttc"),
          {QStringLiteral("/fonts/cjk font.ttc"), "font/collection"}},
     };
-    const webhost::ServedFile* found = webhost::FindServedFile(files, QUrl(address));
+    const flash::ServedFile* found = flash::FindServedFile(files, QUrl(address));
     QCOMPARE(found ? found->path : QString(), served);
 }
 

@@ -1,7 +1,7 @@
 // Where the client looks for the Flash emulator: an override wins, then the build tree's
 // folder beside the executable, then the folder the install rules fill, found from the
 // installed executable's folder whatever the prefix.
-#include "webhost/flashfiles.h"
+#include "flash/flashfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,7 +48,7 @@ void tst_RuffleFolder::choosesInOrder()
         QVERIFY(root.mkpath(folder));
     const QString expected = QDir::isAbsolutePath(chosen) ? chosen : root.filePath(chosen);
 
-    QCOMPARE(webhost::FindRuffleFolder(overridden,
+    QCOMPARE(flash::FindRuffleFolder(overridden,
                                        root.filePath(QStringLiteral(VESK_INSTALL_BINDIR))),
              expected);
 }

@@ -1,8 +1,8 @@
-#include "webhost/resourcetext.h"
+#include "base/resourcetext.h"
 
 #include <QFile>
 
-namespace webhost {
+namespace base {
 
 QString ResourceText(const QString& path)
 {
@@ -12,4 +12,4 @@ QString ResourceText(const QString& path)
     return QString::fromUtf8(resource.readAll());
 }
 
-} // namespace webhost
+} // namespace base

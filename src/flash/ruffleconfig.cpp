@@ -1,8 +1,8 @@
-#include "webhost/ruffleconfig.h"
+#include "flash/ruffleconfig.h"
 
 #include <QJsonArray>
 
-namespace webhost {
+namespace flash {
 
 namespace {
 
@@ -38,4 +38,4 @@ QJsonObject RuffleConfig(const QUrl& publicPath, const std::optional<RuffleFont>
     return config;
 }
 
-} // namespace webhost
+} // namespace flash

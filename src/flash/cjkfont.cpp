@@ -1,10 +1,10 @@
-#include "webhost/cjkfont.h"
+#include "flash/cjkfont.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
 
-namespace webhost {
+namespace flash {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::optional<CjkFont> SystemCjkFont()
     return CjkFont{files.first(), Strings(font.get(), FC_FULLNAME)};
 }
 
-} // namespace webhost
+} // namespace flash

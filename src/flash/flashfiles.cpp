@@ -1,10 +1,10 @@
-#include "webhost/flashfiles.h"
+#include "flash/flashfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-namespace webhost {
+namespace flash {
 
 QString RuffleFolder()
 {
@@ -52,4 +52,4 @@ QString AddFontFile(ServedFiles& files, const QString& fontPath)
     return requestPath;
 }
 
-} // namespace webhost
+} // namespace flash

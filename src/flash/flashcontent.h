@@ -2,7 +2,7 @@
 
 class QWebEngineProfile;
 
-namespace webhost {
+namespace flash {
 
 // Makes every page of the profile play Flash content: serves the emulator's files and the
 // system's CJK font through the client's own scheme, injects the emulator into every
@@ -11,4 +11,4 @@ namespace webhost {
 // registered (RegisterFlashScheme) before the application object was made.
 void EnableFlashContent(QWebEngineProfile* profile);
 
-} // namespace webhost
+} // namespace flash

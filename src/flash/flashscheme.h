@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webhost/flashfiles.h"
+#include "flash/flashfiles.h"
 
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -9,7 +9,7 @@
 // content ignores the page's Content-Security-Policy, as a browser's plug-in did, so the
 // emulator plays on pages whose policy allows only their own scripts and connections, and
 // it needs no port: nothing outside the client can reach it.
-namespace webhost {
+namespace flash {
 
 inline constexpr char kFlashScheme[] = "vesk-flash";
 
@@ -22,15 +22,15 @@ QUrl FlashSchemeBase();
 // The served file a request address names: exactly a path of the table; nothing otherwise.
 const ServedFile* FindServedFile(const ServedFiles& files, const QUrl& url);
 
-} // namespace webhost
+} // namespace flash
 
 // Answers the scheme's requests with exactly the files in its table, read-only.
 class FlashSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
-    explicit FlashSchemeHandler(webhost::ServedFiles files, QObject* parent = nullptr);
+    explicit FlashSchemeHandler(flash::ServedFiles files, QObject* parent = nullptr);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
-    webhost::ServedFiles m_files;
+    flash::ServedFiles m_files;
 };

@@ -1,17 +1,17 @@
-#include "webhost/flashcontent.h"
+#include "flash/flashcontent.h"
 
-#include "webhost/cjkfont.h"
-#include "webhost/flashfiles.h"
-#include "webhost/flashscheme.h"
-#include "webhost/ruffleconfig.h"
-#include "webhost/ruffleinjection.h"
-#include "webhost/webhostlog.h"
+#include "flash/cjkfont.h"
+#include "flash/flashfiles.h"
+#include "flash/flashscheme.h"
+#include "flash/ruffleconfig.h"
+#include "flash/ruffleinjection.h"
+#include "flash/flashlog.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
-namespace webhost {
+namespace flash {
 
 namespace {
 
@@ -35,11 +35,11 @@ void EnableFlashContent(QWebEngineProfile* profile)
     const QString folder = RuffleFolder();
     ServedFiles files = RuffleFiles(folder);
     if (!files.contains(kLoader)) {
-        qCWarning(lcWebHost, "Flash content stays off: no Flash emulator in %s",
+        qCWarning(lcFlash, "Flash content stays off: no Flash emulator in %s",
                   qPrintable(folder));
         return;
     }
-    const QUrl base = webhost::FlashSchemeBase();
+    const QUrl base = flash::FlashSchemeBase();
     const std::optional<RuffleFont> font = ServeCjkFont(files, base);
     profile->installUrlSchemeHandler(kFlashScheme,
                                      new FlashSchemeHandler(std::move(files), profile));
@@ -47,4 +47,4 @@ void EnableFlashContent(QWebEngineProfile* profile)
         RuffleInjectionScript(RuffleConfig(base, font), base, base.resolved(QUrl(kLoader))));
 }
 
-} // namespace webhost
+} // namespace flash

@@ -1,10 +1,10 @@
-#include "webhost/ruffleinjection.h"
+#include "flash/ruffleinjection.h"
 
-#include "webhost/resourcetext.h"
+#include "base/resourcetext.h"
 
 #include <QJsonDocument>
 
-namespace webhost {
+namespace flash {
 
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader)
@@ -18,10 +18,10 @@ QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& ba
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
     script.setSourceCode(
-        ResourceText(QStringLiteral(":/web/flashinjection.js"))
+        base::ResourceText(QStringLiteral(":/web/flashinjection.js"))
             .replace(QStringLiteral("{{settings}}"),
                      QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
     return script;
 }
 
-} // namespace webhost
+} // namespace flash

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace webhost {
+namespace flash {
 
 // A font the emulator downloads and uses for device text, under any of these names.
 struct RuffleFont {
@@ -21,4 +21,4 @@ struct RuffleFont {
 // publicPath is where the emulator loads its own files from.
 QJsonObject RuffleConfig(const QUrl& publicPath, const std::optional<RuffleFont>& font);
 
-} // namespace webhost
+} // namespace flash

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace webhost {
+namespace flash {
 
 // An installed font file that covers Simplified Chinese, and the full names of its face in
 // every language the font gives them: the Flash emulator registers a face under one of
@@ -18,4 +18,4 @@ struct CjkFont {
 // The font fontconfig picks for Simplified Chinese; nothing when no installed font covers it.
 std::optional<CjkFont> SystemCjkFont();
 
-} // namespace webhost
+} // namespace flash

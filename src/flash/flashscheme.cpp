@@ -1,12 +1,12 @@
-#include "webhost/flashscheme.h"
+#include "flash/flashscheme.h"
 
-#include "webhost/webhostlog.h"
+#include "flash/flashlog.h"
 
 #include <QFile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-void webhost::RegisterFlashScheme()
+void flash::RegisterFlashScheme()
 {
     QWebEngineUrlScheme scheme(kFlashScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
@@ -18,12 +18,12 @@ void webhost::RegisterFlashScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl webhost::FlashSchemeBase()
+QUrl flash::FlashSchemeBase()
 {
     return QUrl(QStringLiteral("%1:/").arg(QLatin1String(kFlashScheme)));
 }
 
-const webhost::ServedFile* webhost::FindServedFile(const webhost::ServedFiles& files,
+const flash::ServedFile* flash::FindServedFile(const flash::ServedFiles& files,
                                                    const QUrl& url)
 {
     if (url.scheme() != QLatin1String(kFlashScheme) || url.hasQuery() || url.hasFragment())
@@ -32,7 +32,7 @@ const webhost::ServedFile* webhost::FindServedFile(const webhost::ServedFiles& f
     return found == files.constEnd() ? nullptr : &*found;
 }
 
-FlashSchemeHandler::FlashSchemeHandler(webhost::ServedFiles files, QObject* parent)
+FlashSchemeHandler::FlashSchemeHandler(flash::ServedFiles files, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), m_files(std::move(files))
 {
 }
@@ -43,14 +43,14 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const webhost::ServedFile* served = FindServedFile(m_files, job->requestUrl());
+    const flash::ServedFile* served = FindServedFile(m_files, job->requestUrl());
     if (!served) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
     auto* file = new QFile(served->path, job);
     if (!file->open(QIODevice::ReadOnly)) {
-        qCWarning(lcWebHost, "Cannot read the Flash emulator's file %s: %s",
+        qCWarning(lcFlash, "Cannot read the Flash emulator's file %s: %s",
                   qPrintable(served->path), qPrintable(file->errorString()));
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QString>
 
-namespace webhost {
+namespace flash {
 
 // What the Flash endpoint may serve: each file under the one request path that names it,
 // with its MIME type. Nothing outside this table is reachable.
@@ -31,4 +31,4 @@ QString AddFontFile(ServedFiles& files, const QString& fontPath);
 // The MIME type the engine needs for each kind of file; empty for kinds that are not served.
 QByteArray MimeTypeOf(const QString& fileName);
 
-} // namespace webhost
+} // namespace flash

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QWebEngineScript>
 
-namespace webhost {
+namespace flash {
 
 // The script every document of every frame gets at its creation, before the page's own
 // scripts: the Flash plug-in entries that detection scripts look for, the emulator's
@@ -17,4 +17,4 @@ namespace webhost {
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader);
 
-} // namespace webhost
+} // namespace flash

@@ -1,0 +1,3 @@
+#include "flash/flashlog.h"
+
+Q_LOGGING_CATEGORY(lcFlash, "vesk.flash")
