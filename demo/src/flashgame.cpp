@@ -1,10 +1,46 @@
 #include "flashgame.h"
 
 #include "pagetemplate.h"
+#include "resourcefile.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+QByteArray StagePage(const GameMovie& movie, const QString& savesScript)
+{
+    const QString flashvars =
+        movie.flashvars.isEmpty() ? QString() : " flashvars=\"" + Html(movie.flashvars) + "\"";
+    return FillTemplate("flash_stage.html", {{"movie", Html(movie.address)},
+                                             {"flashvars", flashvars},
+                                             {"saves_script", savesScript}})
+        .toUtf8();
+}
+
+} // namespace
+
+const QByteArray FlashType = "application/x-shockwave-flash";
+
+Response GameMovieFile()
+{
+    return FileResponse(FlashType, ResourceFile(":/flash/orvane.swf"));
+}
+
+GameMovie LocalGameMovie()
+{
+    return {"/flash/orvane.swf", {}};
+}
+
+GameMovie OnlineGameMovie(const HostPorts& ports)
+{
+    const QString origin = ResourceOrigin(ports);
+    const QUrlQuery flashvars{{"config", origin + "/flash/config.txt"}};
+    return {origin + "/flash/orvane.swf", flashvars.toString(QUrl::FullyEncoded)};
+}
 
 QByteArray FlashStagePage()
 {
-    return FillTemplate("flash_stage.html", {{"saves_script", {}}}).toUtf8();
+    return StagePage(LocalGameMovie(), {});
 }
 
 QByteArray FlashFramedPage()
@@ -14,7 +50,10 @@ QByteArray FlashFramedPage()
 
 QByteArray FlashSavesPage()
 {
-    return FillTemplate("flash_stage.html",
-                        {{"saves_script", FillTemplate("flash_saves.html", {})}})
-        .toUtf8();
+    return StagePage(LocalGameMovie(), FillTemplate("flash_saves.html", {}));
+}
+
+QByteArray FlashOnlinePage(const GameMovie& online)
+{
+    return StagePage(online, {});
 }

@@ -1,10 +1,33 @@
 #pragma once
 
-#include <QByteArray>
+#include "hostports.h"
+#include "response.h"
 
-// The pages that show the Flash game (the resource :/flash/orvane.swf) on its own:
-// /flash/stage holds only the game, /flash/framed shows that page inside a frame, /flash/saves
-// reports the saves in its local storage to /flash/saves/report.
+#include <QByteArray>
+#include <QString>
+
+extern const QByteArray FlashType; // "application/x-shockwave-flash"
+
+// The game movie (the resource :/flash/orvane.swf), which the platform and the resource host
+// both serve.
+Response GameMovieFile();
+
+// Where a page finds the game: the movie's address and its flashvars, url-encoded (none for
+// the game on its own).
+struct GameMovie {
+    QString address;
+    QString flashvars;
+};
+
+// The game from the page's own origin: it plays alone and asks for nothing.
+GameMovie LocalGameMovie();
+// The game from the resource host, pointed at its configuration there: it plays online.
+GameMovie OnlineGameMovie(const HostPorts& ports);
+
+// The pages that show the game on its own: /flash/stage holds only the game, /flash/framed
+// shows that page inside a frame, /flash/saves reports the saves in its local storage to
+// /flash/saves/report, /flash/online is /flash/stage with the online game.
 QByteArray FlashStagePage();
 QByteArray FlashFramedPage();
 QByteArray FlashSavesPage();
+QByteArray FlashOnlinePage(const GameMovie& online);

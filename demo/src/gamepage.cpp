@@ -73,7 +73,7 @@ QString PlayerNote(const QString& player)
 
 } // namespace
 
-QByteArray GamePage(const QUrlQuery& query, const QString& player)
+QByteArray GamePage(const QUrlQuery& query, const QString& player, const GameMovie& movie)
 {
     const QString serverId = query.queryItemValue("serverid", QUrl::FullyDecoded);
     const GameServer* server = FindGameServer(serverId);
@@ -83,6 +83,8 @@ QByteArray GamePage(const QUrlQuery& query, const QString& player)
     const TemplateFields fields = {
         {"server_name", Html(serverName)},
         {"player_note", PlayerNote(player)},
+        {"movie", Html(movie.address)},
+        {"flashvars", Html(movie.flashvars)},
         {"logout_script", LogoutScript(prompt)},
         {"fullscreen_switch",
          FullScreenSwitch(query.queryItemValue("fullscreen", QUrl::FullyDecoded))},

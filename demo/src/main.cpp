@@ -1,9 +1,11 @@
 // The bundled demo game platform, served on loopback for the client and its tests.
 //
-//   vesk-demo-platform [--port N] [--log FILE]
+//   vesk-demo-platform [--port N] [--resource-port N] [--socket-port N] [--no-socket-policy]
+//                      [--log FILE]
 //
-// The first line on stdout is the address it listens on; SIGTERM or SIGINT stop it with exit
-// code 0. What the game page's logout() answers, which the client shows as its exit prompt:
+// Three lines on stdout name what it listens on: the platform, the game's resource host and
+// its socket server. SIGTERM or SIGINT stop it with exit code 0. What the game page's
+// logout() answers, which the client shows as its exit prompt:
 //   serverid=S7              returns ""
 //   serverid=S8              the page has no logout() at all
 //   &logout=number           returns 42 (any server)
@@ -13,9 +15,13 @@
 //   &logout=alertloop        calls alert() forever (any server)
 //   anything else            "您确定要离开游戏吗？角色将在30秒后下线。"
 // ../README.md lists the pages.
-#include "platformserver.h"
+#include "gameendpoints.h"
+#include "httphost.h"
 #include "quitonsignal.h"
 #include "requestlog.h"
+#include "resourcehost.h"
+#include "routes.h"
+#include "socketgameserver.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -29,9 +35,34 @@ namespace {
 constexpr quint16 DefaultPort = 18650;
 
 struct Options {
-    quint16 port = DefaultPort;
+    HostPorts ports;
     QString logPath;
+    bool socketPolicy = true;
 };
+
+std::optional<quint16> ParsePort(const QString& name, const QString& text)
+{
+    bool ok = false;
+    const quint16 port = text.toUShort(&ok);
+    if (!ok) {
+        QTextStream(stderr) << "invalid " << name << ": " << text << Qt::endl;
+        return std::nullopt;
+    }
+    return port;
+}
+
+// The option's port or, without it, the main port plus the offset; beside a free main port
+// (0) a free one too.
+std::optional<quint16> PortOption(const QCommandLineParser& parser,
+                                  const QCommandLineOption& option, quint16 port, int offset)
+{
+    const QString name = option.names().constFirst();
+    if (parser.isSet(option))
+        return ParsePort(name, parser.value(option));
+    if (port == 0)
+        return quint16(0);
+    return ParsePort(name, QString::number(port + offset));
+}
 
 std::optional<Options> ParseOptions(const QCoreApplication& app)
 {
@@ -40,20 +71,39 @@ std::optional<Options> ParseOptions(const QCoreApplication& app)
     parser.addHelpOption();
     const QCommandLineOption portOption("port", "Port to listen on; 0 picks a free one.", "N",
                                         QString::number(DefaultPort));
+    const QCommandLineOption resourcePortOption(
+        "resource-port", "Port of the game's resource host; default: the port + 1.", "N");
+    const QCommandLineOption socketPortOption(
+        "socket-port", "Port of the game's socket server; default: the port + 2.", "N");
+    const QCommandLineOption noPolicyOption("no-socket-policy",
+                                            "Close socket policy requests unanswered.");
     const QCommandLineOption logOption("log", "Append one line per request to FILE.", "FILE");
-    parser.addOption(portOption);
-    parser.addOption(logOption);
+    parser.addOptions(
+        {portOption, resourcePortOption, socketPortOption, noPolicyOption, logOption});
     parser.process(app);
 
-    bool ok = false;
-    Options options;
-    options.port = parser.value(portOption).toUShort(&ok);
-    options.logPath = parser.value(logOption);
-    if (!ok) {
-        QTextStream(stderr) << "invalid port: " << parser.value(portOption) << Qt::endl;
+    const std::optional<quint16> port = ParsePort("port", parser.value(portOption));
+    if (!port)
         return std::nullopt;
-    }
+    const std::optional<quint16> resources = PortOption(parser, resourcePortOption, *port, 1);
+    const std::optional<quint16> socket = PortOption(parser, socketPortOption, *port, 2);
+    if (!resources || !socket)
+        return std::nullopt;
+    Options options;
+    options.ports = {*port, *resources, *socket};
+    options.logPath = parser.value(logOption);
+    options.socketPolicy = !parser.isSet(noPolicyOption);
     return options;
+}
+
+// Listens on the port of both loopback addresses, or says why not.
+Listeners ListenOrComplain(quint16 port)
+{
+    Listeners listeners = ListenOnLoopback(port);
+    if (listeners.empty())
+        QTextStream(stderr) << "cannot listen on port " << port << " of 127.0.0.1 and ::1"
+                            << Qt::endl;
+    return listeners;
 }
 
 } // namespace
@@ -73,17 +123,32 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    PlatformServer server(log);
-    const quint16 port = server.ListenOnLoopback(options->port);
-    if (port == 0) {
-        QTextStream(stderr) << "cannot listen on port " << options->port << " of 127.0.0.1 and ::1"
+    Listeners platformListeners = ListenOrComplain(options->ports.platform);
+    if (platformListeners.empty())
+        return 1;
+    Listeners resourceListeners = ListenOrComplain(options->ports.resources);
+    if (resourceListeners.empty())
+        return 1;
+    SocketGameServer socketServer(log, options->socketPolicy);
+    if (!socketServer.Listen(options->ports.socket)) {
+        QTextStream(stderr) << "cannot listen on port " << options->ports.socket << " of 127.0.0.1"
                             << Qt::endl;
         return 1;
     }
+    // Free ports (0) are known only now.
+    const HostPorts ports = {platformListeners.front()->serverPort(),
+                             resourceListeners.front()->serverPort(), socketServer.Port()};
+
+    GameEndpoints game(log);
+    HttpHost platform(log, {}, PlatformRoutes(ports, game), std::move(platformListeners));
+    HttpHost resources(log, "localhost:" + QString::number(ports.resources), ResourceRoutes(ports),
+                       std::move(resourceListeners));
 
     const QuitOnSignal quitOnSignal({SIGTERM, SIGINT});
-    // Whoever started us reads this first line to learn the address (the port may be a free
-    // one picked by the system).
-    QTextStream(stdout) << "http://127.0.0.1:" << port << "/" << Qt::endl;
+    // Whoever started us reads these lines to learn the addresses (the ports may be free ones
+    // picked by the system).
+    QTextStream(stdout) << PlatformOrigin(ports) << "/\n"
+                        << ResourceOrigin(ports) << "/\n"
+                        << "socket 127.0.0.1:" << ports.socket << Qt::endl;
     return app.exec();
 }

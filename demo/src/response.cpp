@@ -9,9 +9,11 @@ Response HtmlResponse(const QByteArray& html, QHttpServerResponder::StatusCode s
     return response;
 }
 
-Response FileResponse(const QByteArray& contentType, const QByteArray& body)
+Response FileResponse(const QByteArray& contentType, const QByteArray& body,
+                      QHttpServerResponder::StatusCode status)
 {
     Response response;
+    response.status = status;
     response.contentType = contentType;
     response.body = body;
     return response;

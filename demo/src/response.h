@@ -18,7 +18,9 @@ Response
 HtmlResponse(const QByteArray& html,
              QHttpServerResponder::StatusCode status = QHttpServerResponder::StatusCode::Ok);
 
-Response FileResponse(const QByteArray& contentType, const QByteArray& body);
+Response
+FileResponse(const QByteArray& contentType, const QByteArray& body,
+             QHttpServerResponder::StatusCode status = QHttpServerResponder::StatusCode::Ok);
 
 // A "see other" redirect: after a form post the browser comes back with a plain GET, so a
 // reload does not post the form again.

@@ -2,6 +2,7 @@
 
 #include "csppage.h"
 #include "flashgame.h"
+#include "gameendpoints.h"
 #include "gamepage.h"
 #include "landingpage.h"
 #include "popuppages.h"
@@ -11,19 +12,12 @@
 #include "sitepages.h"
 #include "swfobjectpages.h"
 
-#include <QHash>
 #include <QHttpServerRequest>
-
-#include <functional>
 
 namespace {
 
 constexpr qsizetype MaxAccountLength = 32;
 const QByteArray LandingPath = "/lander/wex";
-
-const QByteArray FlashType = "application/x-shockwave-flash";
-
-using Handler = std::function<Response(const QHttpServerRequest&)>;
 
 // A file compiled into the binary, always the same.
 Handler ServeResource(const QString& path, const QByteArray& contentType)
@@ -73,9 +67,12 @@ Response HandleLogout(const QHttpServerRequest&)
     return response;
 }
 
-const QHash<QString, Handler>& RouteTable()
+} // namespace
+
+RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game)
 {
-    static const QHash<QString, Handler> table = {
+    const GameMovie online = OnlineGameMovie(ports);
+    return {
         {"/", [](const auto&) { return HtmlResponse(HomePage()); }},
         {LandingPath, ServeLanding},
         {"/lander/login", HandleLogin},
@@ -83,8 +80,8 @@ const QHash<QString, Handler>& RouteTable()
         {"/lander/logout", HandleLogout},
         {"/lander/greeted", TakeReport},
         {"/game.php",
-         [](const auto& request) {
-             return HtmlResponse(GamePage(request.query(), LoggedInPlayer(request)));
+         [online](const auto& request) {
+             return HtmlResponse(GamePage(request.query(), LoggedInPlayer(request), online));
          }},
         {"/pay/",
          [](const auto& request) {
@@ -92,8 +89,9 @@ const QHash<QString, Handler>& RouteTable()
          }},
         {"/services/gamekf", [](const auto&) { return HtmlResponse(CustomerServicePage()); }},
         {"/forum.php", [](const auto&) { return HtmlResponse(ForumPage()); }},
-        {"/flash/orvane.swf", ServeResource(":/flash/orvane.swf", FlashType)},
+        {"/flash/orvane.swf", [](const auto&) { return GameMovieFile(); }},
         {"/flash/stage", [](const auto&) { return HtmlResponse(FlashStagePage()); }},
+        {"/flash/online", [online](const auto&) { return HtmlResponse(FlashOnlinePage(online)); }},
         {"/flash/framed", [](const auto&) { return HtmlResponse(FlashFramedPage()); }},
         {"/flash/saves", [](const auto&) { return HtmlResponse(FlashSavesPage()); }},
         {"/flash/saves/report", TakeReport},
@@ -112,16 +110,8 @@ const QHash<QString, Handler>& RouteTable()
         {"/zoom/report", TakeReport},
         {"/vendor/swfobject.js", ServeResource(":/vendor/swfobject.js", "text/javascript")},
         {"/vendor/video-js.swf", ServeResource(":/vendor/video-js.swf", FlashType)},
+        {"/crossdomain.xml", [](const auto&) { return CrossDomainPolicy(); }},
+        {"/game/score", [&game](const auto& request) { return game.TakeScore(request); }},
+        {"/game/echo", [&game](const auto& request) { return game.Echo(request); }},
     };
-    return table;
-}
-
-} // namespace
-
-std::optional<Response> Route(const QHttpServerRequest& request)
-{
-    const auto handler = RouteTable().constFind(request.url().path());
-    if (handler == RouteTable().constEnd())
-        return std::nullopt;
-    return (*handler)(request);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "response.h"
+#include "hostports.h"
+#include "routetable.h"
 
-#include <optional>
+class GameEndpoints;
 
-class QHttpServerRequest;
-
-// The answer for the request's path, whatever the method; nothing when no page lives there.
-std::optional<Response> Route(const QHttpServerRequest& request);
+// The platform's pages, files and game server endpoints. The game page and /flash/online embed
+// the game from the resource host.
+RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game);

@@ -8,17 +8,17 @@ namespace {
 const QByteArray CookieName = "demo_user";
 constexpr int TenYearsInSeconds = 10 * 365 * 24 * 60 * 60;
 
-QByteArray CookieValue(const QByteArray& cookieHeader, const QByteArray& name)
+} // namespace
+
+QByteArray CookieValue(const QHttpServerRequest& request, const QByteArray& name)
 {
-    for (const QByteArray& pair : cookieHeader.split(';')) {
+    for (const QByteArray& pair : request.value("Cookie").split(';')) {
         const qsizetype equals = pair.indexOf('=');
         if (equals > 0 && pair.left(equals).trimmed() == name)
             return pair.mid(equals + 1).trimmed();
     }
     return QByteArray();
 }
-
-} // namespace
 
 QUrlQuery FormFields(const QHttpServerRequest& request)
 {
@@ -32,7 +32,7 @@ QUrlQuery FormFields(const QHttpServerRequest& request)
 
 QString LoggedInPlayer(const QHttpServerRequest& request)
 {
-    return QUrl::fromPercentEncoding(CookieValue(request.value("Cookie"), CookieName));
+    return QUrl::fromPercentEncoding(CookieValue(request, CookieName));
 }
 
 QByteArray LoginCookie(const QString& player)

@@ -10,6 +10,9 @@ class QHttpServerRequest;
 // Read values with QUrl::FullyDecoded.
 QUrlQuery FormFields(const QHttpServerRequest& request);
 
+// The value of the request's cookie of that name, as sent; empty when it has none.
+QByteArray CookieValue(const QHttpServerRequest& request, const QByteArray& name);
+
 // The player named by the session cookie, or an empty string when nobody is logged in.
 QString LoggedInPlayer(const QHttpServerRequest& request);
 

@@ -1,5 +1,8 @@
-// Runs the real demo platform binary on a free loopback port and talks HTTP to it.
+// Runs the real demo platform binary on free loopback ports and talks HTTP and the game's
+// socket protocol to it.
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJSEngine>
 #include <QNetworkAccessManager>
@@ -10,10 +13,13 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -27,21 +33,140 @@ struct Reply {
     QByteArray contentType;
     QByteArray location;
     QByteArray policy; // Content-Security-Policy
+    QByteArray setCookie;
+    QByteArray allow;
     QByteArray bytes;
     QString body;
     QUrl url;
 };
 
-// Starts the binary and reads the address it announces on its first line.
-void StartServer(QProcess& process, const QStringList& arguments, QUrl* address)
+// A platform process of a test's own, with its request log and the addresses it announced.
+struct Platform {
+    QTemporaryDir dir;
+    QProcess process;
+    QUrl address;   // http://127.0.0.1:PORT/
+    QUrl resources; // http://localhost:RPORT/
+    quint16 socketPort = 0;
+
+    ~Platform()
+    {
+        process.terminate();
+        process.waitForFinished(TimeoutMs);
+    }
+
+    QString LogPath() const { return dir.filePath("requests.log"); }
+    QStringList LogLines() const
+    {
+        QFile log(LogPath());
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+// Starts the binary with a log and reads the three addresses it announces first; an error
+// message, or nothing.
+QString Start(Platform& platform, const QStringList& arguments)
 {
-    process.start(DEMO_PLATFORM_BINARY, arguments);
-    QVERIFY2(process.waitForStarted(TimeoutMs), qPrintable(process.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), TimeoutMs);
-    const QString line = QString::fromUtf8(process.readLine());
-    static const QRegularExpression pattern(R"(^http://127\.0\.0\.1:([1-9]\d*)/\n$)");
-    QVERIFY2(pattern.match(line).hasMatch(), qPrintable(line));
-    *address = QUrl(line.trimmed());
+    QProcess& process = platform.process;
+    process.start(DEMO_PLATFORM_BINARY, arguments + QStringList{"--log", platform.LogPath()});
+    const QDeadlineTimer deadline(TimeoutMs);
+    QString announced;
+    while (announced.count('\n') < 3 && !deadline.hasExpired()) {
+        if (process.canReadLine())
+            announced += QString::fromUtf8(process.readLine());
+        else if (!process.waitForReadyRead(int(deadline.remainingTime())))
+            return "no addresses announced: " + process.readAllStandardError();
+    }
+    static const QRegularExpression pattern(R"(^http://127\.0\.0\.1:([1-9]\d*)/\n)"
+                                            R"(http://localhost:([1-9]\d*)/\n)"
+                                            R"(socket 127\.0\.0\.1:([1-9]\d*)\n$)");
+    const QRegularExpressionMatch match = pattern.match(announced);
+    if (!match.hasMatch())
+        return "unexpected announcement: " + announced;
+    platform.address = QUrl("http://127.0.0.1:" + match.captured(1) + "/");
+    platform.resources = QUrl("http://localhost:" + match.captured(2) + "/");
+    platform.socketPort = match.captured(3).toUShort();
+    return {};
+}
+
+// Whether the lines hold the expected ones in this order, others between them.
+bool HoldsInOrder(const QStringList& lines, const QStringList& expected)
+{
+    auto next = lines.cbegin();
+    for (const QString& line : expected) {
+        next = std::find(next, lines.cend(), line);
+        if (next == lines.cend())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
+// The first of a run of free ports, or 0.
+quint16 FreePortRun(int length)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTcpServer first;
+        if (!first.listen(QHostAddress::Any))
+            return 0;
+        const auto isFree = [&first](int offset) {
+            QTcpServer probe;
+            return first.serverPort() + offset <= 0xffff &&
+                   probe.listen(QHostAddress::Any, quint16(first.serverPort() + offset));
+        };
+        bool free = true;
+        for (int offset = 1; offset < length && free; ++offset)
+            free = isFree(offset);
+        if (free)
+            return first.serverPort();
+    }
+    return 0;
+}
+
+QTcpSocket* ConnectToGame(quint16 port, QObject* parent)
+{
+    auto* socket = new QTcpSocket(parent);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    socket->waitForConnected(TimeoutMs);
+    return socket;
+}
+
+// The next NUL-ended message from the socket, NUL included, or what came until the deadline.
+QByteArray ReadMessage(QTcpSocket& socket)
+{
+    const QDeadlineTimer deadline(TimeoutMs);
+    QByteArray message;
+    while (!message.endsWith('\0') && !deadline.hasExpired()) {
+        char byte = 0;
+        if (socket.getChar(&byte))
+            message += byte;
+        else if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+    }
+    return message;
+}
+
+// Everything the peer sends until it closes the connection.
+QByteArray ReadUntilClosed(QTcpSocket& socket)
+{
+    const QDeadlineTimer deadline(TimeoutMs);
+    QByteArray bytes;
+    while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+        bytes += socket.readAll();
+    }
+    return bytes + socket.readAll();
+}
+
+QByteArray Heartbeat(int n)
+{
+    return "<heartbeat n=\"" + QByteArray::number(n) + "\"/>" + '\0';
+}
+
+QByteArray Online(int players)
+{
+    return "<online players=\"" + QByteArray::number(players) + "\"/>" + '\0';
 }
 
 Reply Finish(QNetworkReply* reply)
@@ -54,6 +179,8 @@ Reply Finish(QNetworkReply* reply)
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     result.location = reply->rawHeader("Location");
     result.policy = reply->rawHeader("Content-Security-Policy");
+    result.setCookie = reply->rawHeader("Set-Cookie");
+    result.allow = reply->rawHeader("Allow");
     result.bytes = reply->readAll();
     result.body = QString::fromUtf8(result.bytes);
     result.url = reply->url();
@@ -153,6 +280,20 @@ private slots:
     void flashGameIsAWholeMovie();
     void flashPagesShowTheGame_data();
     void flashPagesShowTheGame();
+    void resourceHostServesOnlyTheGame_data();
+    void resourceHostServesOnlyTheGame();
+    void onlineConfigPointsAtTheGameServers();
+    void crossDomainPolicyGrantsTheResourceHost();
+    void scoresKeepEachPlayersBest();
+    void gameEndpointsRejectBadRequests_data();
+    void gameEndpointsRejectBadRequests();
+    void echoAnswersTheBodyByteForByte_data();
+    void echoAnswersTheBodyByteForByte();
+    void socketPolicyIsAnsweredOrWithheld_data();
+    void socketPolicyIsAnsweredOrWithheld();
+    void heartbeatsCountOpenGameConnections();
+    void socketMessagesAreBounded_data();
+    void socketMessagesAreBounded();
     void vendorFilesAreThePackagesFiles_data();
     void vendorFilesAreThePackagesFiles();
     void swfObjectPageEmbedsAsSitesDo_data();
@@ -171,34 +312,38 @@ private slots:
     void requestLogRecordsRequests();
     void refusesToStart_data();
     void refusesToStart();
+    void portsFollowTheOptions_data();
+    void portsFollowTheOptions();
     void answersOnIpv6Loopback();
     void refusesPortTakenOnIpv6Loopback();
     void stopsCleanlyOnSignal_data();
     void stopsCleanlyOnSignal();
 
 private:
-    QUrl Url(const QString& pathAndQuery) const { return m_address.resolved(QUrl(pathAndQuery)); }
+    QUrl Url(const QString& pathAndQuery) const
+    {
+        return m_platform.address.resolved(QUrl(pathAndQuery));
+    }
     Reply Get(const QString& pathAndQuery)
     {
         return Finish(m_network.get(QNetworkRequest(Url(pathAndQuery))));
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_server;
-    QUrl m_address;
+    Platform m_platform;
     QNetworkAccessManager m_network;
 };
 
 void TestDemoPlatform::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    StartServer(m_server, {"--port", "0", "--log", m_dir.filePath("requests.log")}, &m_address);
+    QVERIFY(m_platform.dir.isValid());
+    const QString error = Start(m_platform, {"--port", "0"});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestDemoPlatform::cleanupTestCase()
 {
-    m_server.terminate();
-    m_server.waitForFinished(TimeoutMs);
+    m_platform.process.terminate();
+    m_platform.process.waitForFinished(TimeoutMs);
 }
 
 void TestDemoPlatform::landingPageListsServers()
@@ -242,7 +387,7 @@ void TestDemoPlatform::loginIsRemembered()
     if (Escaped(player) != player)
         QVERIFY(!reply.body.contains(player));
 
-    const QList<QNetworkCookie> cookies = network.cookieJar()->cookiesForUrl(m_address);
+    const QList<QNetworkCookie> cookies = network.cookieJar()->cookiesForUrl(m_platform.address);
     QCOMPARE(cookies.size(), 1);
     QCOMPARE(cookies.first().name(), "demo_user");
     QVERIFY(cookies.first().expirationDate() > QDateTime::currentDateTime().addYears(1));
@@ -268,7 +413,7 @@ void TestDemoPlatform::loginRejectsBadAccount()
     QCOMPARE(reply.url.path(), "/lander/wex");
     QVERIFY(reply.body.contains("请输入1-32个字符的账号"));
     QVERIFY(!reply.body.contains("欢迎回来"));
-    QVERIFY(network.cookieJar()->cookiesForUrl(m_address).isEmpty());
+    QVERIFY(network.cookieJar()->cookiesForUrl(m_platform.address).isEmpty());
 }
 
 void TestDemoPlatform::logoutEndsSession()
@@ -286,7 +431,7 @@ void TestDemoPlatform::logoutEndsSession()
     const Reply reply = Finish(network.get(logout));
     QCOMPARE(reply.status, 303);
     QCOMPARE(reply.location, "/lander/wex");
-    QVERIFY(network.cookieJar()->cookiesForUrl(m_address).isEmpty());
+    QVERIFY(network.cookieJar()->cookiesForUrl(m_platform.address).isEmpty());
 
     const Reply landing = Finish(network.get(QNetworkRequest(Url("/lander/wex"))));
     QVERIFY(!landing.body.contains("欢迎回来"));
@@ -405,18 +550,28 @@ void TestDemoPlatform::flashPagesShowTheGame_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("element");
 
-    QTest::newRow("game page")
-        << "/game.php?serverid=S12&uid=5"
-        << "<object class=\"game-flash\" "
-           "type=\"application/x-shockwave-flash\" data=\"/flash/orvane.swf\">";
-    QTest::newRow("stage") << "/flash/stage"
-                           << "<embed src=\"/flash/orvane.swf\" "
-                              "type=\"application/x-shockwave-flash\"";
+    // The game page and /flash/online take the movie from the resource host, pointed at its
+    // configuration there; the other pages play it alone, from their own origin.
+    const QString movie = m_platform.resources.resolved(QUrl("/flash/orvane.swf")).toString();
+    const QString flashvars =
+        "config=" + m_platform.resources.resolved(QUrl("/flash/config.txt")).toString();
+    QTest::newRow("game page") << "/game.php?serverid=S12&uid=5"
+                               << "<object class=\"game-flash\" "
+                                  "type=\"application/x-shockwave-flash\" data=\"" +
+                                      movie + "\">\n      <param name=\"movie\" value=\"" + movie +
+                                      "\">\n      <param name=\"flashvars\" value=\"" + flashvars +
+                                      "\">";
+    QTest::newRow("online") << "/flash/online"
+                            << "<embed src=\"" + movie +
+                                   "\" type=\"application/x-shockwave-flash\" width=\"100%\" "
+                                   "height=\"100%\" flashvars=\"" +
+                                   flashvars + "\">";
+    const QString alone = "<embed src=\"/flash/orvane.swf\" type=\"application/x-shockwave-flash\" "
+                          "width=\"100%\" height=\"100%\">";
+    QTest::newRow("stage") << "/flash/stage" << alone;
     QTest::newRow("framed") << "/flash/framed"
                             << "<iframe src=\"/flash/stage\"";
-    QTest::newRow("saves") << "/flash/saves"
-                           << "<embed src=\"/flash/orvane.swf\" "
-                              "type=\"application/x-shockwave-flash\"";
+    QTest::newRow("saves") << "/flash/saves" << alone;
 }
 
 void TestDemoPlatform::flashPagesShowTheGame()
@@ -428,6 +583,279 @@ void TestDemoPlatform::flashPagesShowTheGame()
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.contentType, "text/html; charset=utf-8");
     QVERIFY2(reply.body.contains(element), qPrintable(reply.body));
+}
+
+void TestDemoPlatform::resourceHostServesOnlyTheGame_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+
+    QTest::newRow("the game") << "/flash/orvane.swf" << 200
+                              << QByteArray("application/x-shockwave-flash");
+    QTest::newRow("its configuration") << "/flash/config.txt" << 200 << QByteArray("text/plain");
+    const QByteArray html = "text/html; charset=utf-8";
+    QTest::newRow("no policy file") << "/crossdomain.xml" << 404 << html;
+    QTest::newRow("no game page") << "/game.php?serverid=S12" << 404 << html;
+    QTest::newRow("no stage") << "/flash/stage" << 404 << html;
+    QTest::newRow("no score endpoint") << "/game/score" << 404 << html;
+    QTest::newRow("no home page") << "/" << 404 << html;
+    QTest::newRow("below the game") << "/flash/orvane.swf/x" << 404 << html;
+}
+
+// Its requests go to the platform's log after its origin's host and port.
+void TestDemoPlatform::resourceHostServesOnlyTheGame()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+
+    const QUrl url = m_platform.resources.resolved(QUrl(path));
+    const Reply reply = Finish(m_network.get(QNetworkRequest(url)));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.contentType, contentType);
+    if (path == "/flash/orvane.swf")
+        QVERIFY(reply.bytes == Get(path).bytes);
+    const QString line = QString("GET localhost:%1 %2").arg(m_platform.resources.port()).arg(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_platform.LogLines().contains(line), TimeoutMs);
+}
+
+void TestDemoPlatform::onlineConfigPointsAtTheGameServers()
+{
+    const Reply reply = Finish(
+        m_network.get(QNetworkRequest(m_platform.resources.resolved(QUrl("/flash/config.txt")))));
+    QCOMPARE(reply.status, 200);
+    // Url-encoded variables, as LoadVars reads them: nothing but printable ASCII.
+    QVERIFY2(std::all_of(reply.bytes.cbegin(), reply.bytes.cend(),
+                         [](char c) { return c > ' ' && c < 0x7f; }),
+             reply.bytes.constData());
+    const QUrlQuery config(reply.body);
+    QCOMPARE(config.queryItems().size(), 4);
+    QCOMPARE(config.queryItemValue("server", QUrl::FullyDecoded), "十二区 (双线)");
+    QCOMPARE(config.queryItemValue("score", QUrl::FullyDecoded), Url("/game/score").toString());
+    QCOMPARE(config.queryItemValue("socketHost"), "127.0.0.1");
+    QCOMPARE(config.queryItemValue("socketPort"), QString::number(m_platform.socketPort));
+}
+
+void TestDemoPlatform::crossDomainPolicyGrantsTheResourceHost()
+{
+    const Reply reply = Get("/crossdomain.xml");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "text/x-cross-domain-policy");
+    QCOMPARE(reply.body, R"(<?xml version="1.0"?><cross-domain-policy>)"
+                         R"(<site-control permitted-cross-domain-policies="master-only"/>)"
+                         R"(<allow-access-from domain="localhost"/></cross-domain-policy>)");
+}
+
+// Two players, each with a cookie jar of their own: the first post of each hands out a cookie,
+// which then names the player.
+void TestDemoPlatform::scoresKeepEachPlayersBest()
+{
+    QNetworkAccessManager first, second;
+    struct Post {
+        QNetworkAccessManager* player;
+        QByteArray score;
+        QByteArray answer;
+        bool newCookie;
+    };
+    const QList<Post> posts = {
+        {&first, "5", "ok=1&best=5&count=1", true},   {&first, "3", "ok=1&best=5&count=2", false},
+        {&second, "4", "ok=1&best=4&count=1", true},  {&first, "9", "ok=1&best=9&count=3", false},
+        {&second, "0", "ok=1&best=4&count=2", false},
+    };
+    static const QRegularExpression cookie(R"(^demo_game=([0-9a-f]{32}); Path=/game$)");
+    QHash<QNetworkAccessManager*, QString> tokens;
+    QStringList logged;
+    for (const Post& post : posts) {
+        const QString sent = tokens.value(post.player, "none");
+        const Reply reply = PostForm(*post.player, Url("/game/score"), "score=" + post.score);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.contentType, "text/plain");
+        QCOMPARE(reply.bytes, post.answer);
+        const QRegularExpressionMatch handedOut =
+            cookie.match(QString::fromLatin1(reply.setCookie));
+        QCOMPARE(handedOut.hasMatch(), post.newCookie);
+        if (handedOut.hasMatch())
+            tokens.insert(post.player, handedOut.captured(1));
+        logged << "SCORE " + post.score + " cookie=" + sent;
+    }
+    QVERIFY(tokens.value(&first) != tokens.value(&second));
+    QTRY_VERIFY_WITH_TIMEOUT(HoldsInOrder(m_platform.LogLines(), logged), TimeoutMs);
+}
+
+void TestDemoPlatform::gameEndpointsRejectBadRequests_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+
+    const QString score = "/game/score";
+    QTest::newRow("no form") << score << QByteArray("POST") << QByteArray() << 400;
+    QTest::newRow("no value") << score << QByteArray("POST") << QByteArray("score=") << 400;
+    QTest::newRow("not a number") << score << QByteArray("POST") << QByteArray("score=abc") << 400;
+    QTest::newRow("negative") << score << QByteArray("POST") << QByteArray("score=-1") << 400;
+    QTest::newRow("fraction") << score << QByteArray("POST") << QByteArray("score=1.5") << 400;
+    QTest::newRow("too long") << score << QByteArray("POST") << QByteArray("score=1234567890")
+                              << 400;
+    QTest::newRow("another field")
+        << score << QByteArray("POST") << QByteArray("score=1&x=2") << 400;
+    QTest::newRow("twice") << score << QByteArray("POST") << QByteArray("score=1&score=2") << 400;
+    QTest::newRow("another name") << score << QByteArray("POST") << QByteArray("points=3") << 400;
+    QTest::newRow("score by GET") << score + "?score=1" << QByteArray("GET") << QByteArray() << 405;
+    QTest::newRow("echo by GET") << "/game/echo" << QByteArray("GET") << QByteArray() << 405;
+}
+
+// A rejected score hands out no cookie.
+void TestDemoPlatform::gameEndpointsRejectBadRequests()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+
+    QNetworkRequest request(Url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const Reply reply = Finish(m_network.sendCustomRequest(request, method, body));
+    QCOMPARE(reply.status, status);
+    QVERIFY(reply.setCookie.isEmpty());
+    QCOMPARE(reply.allow, status == 405 ? QByteArray("POST") : QByteArray());
+}
+
+void TestDemoPlatform::echoAnswersTheBodyByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("body");
+
+    QByteArray everyByte;
+    for (int value = 0; value < 256; ++value)
+        everyByte += char(value);
+    QTest::newRow("every byte value") << everyByte;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a megabyte") << everyByte.repeated(4096);
+}
+
+void TestDemoPlatform::echoAnswersTheBodyByteForByte()
+{
+    QFETCH(QByteArray, body);
+
+    QNetworkRequest request(Url("/game/echo"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    const Reply reply = Finish(m_network.post(request, body));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, "application/octet-stream");
+    QVERIFY(reply.bytes == body);
+    const QString line = QString("ECHO %1 %2")
+                             .arg(body.size())
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_platform.LogLines().contains(line), TimeoutMs);
+}
+
+void TestDemoPlatform::socketPolicyIsAnsweredOrWithheld_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("answered") << QStringList() << true;
+    QTest::newRow("withheld") << QStringList{"--no-socket-policy"} << false;
+}
+
+// Flash Player asks on the port it wants and expects the policy, then a closed connection.
+void TestDemoPlatform::socketPolicyIsAnsweredOrWithheld()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, answered);
+
+    Platform platform;
+    const QString error = Start(platform, QStringList{"--port", "0"} + options);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTcpSocket* socket = ConnectToGame(platform.socketPort, this);
+    socket->write(QByteArray("<policy-file-request/>") + '\0');
+    const QByteArray policy = R"(<?xml version="1.0"?><cross-domain-policy>)"
+                              R"(<allow-access-from domain="localhost" to-ports=")" +
+                              QByteArray::number(platform.socketPort) +
+                              R"("/></cross-domain-policy>)" + '\0';
+    QCOMPARE(ReadUntilClosed(*socket), answered ? policy : QByteArray());
+    QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+
+    const QString line = answered ? "SOCKET policy sent" : "SOCKET policy withheld";
+    QTRY_VERIFY_WITH_TIMEOUT(platform.LogLines().contains(line), TimeoutMs);
+    QVERIFY(!platform.LogLines().contains("SOCKET open"));
+}
+
+// Heartbeats arrive whole, in pieces and several at once; each answer counts the game
+// connections open at that moment.
+void TestDemoPlatform::heartbeatsCountOpenGameConnections()
+{
+    Platform platform;
+    const QString error = Start(platform, {"--port", "0"});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTcpSocket* first = ConnectToGame(platform.socketPort, this);
+    first->write(Heartbeat(1));
+    QCOMPARE(ReadMessage(*first), Online(1));
+
+    QTcpSocket* second = ConnectToGame(platform.socketPort, this);
+    second->write(Heartbeat(7).left(8));
+    QVERIFY(second->waitForBytesWritten(TimeoutMs));
+    second->write(Heartbeat(7).mid(8));
+    QCOMPARE(ReadMessage(*second), Online(2));
+
+    first->write(Heartbeat(2) + Heartbeat(3));
+    QCOMPARE(ReadMessage(*first), Online(2));
+    QCOMPARE(ReadMessage(*first), Online(2));
+
+    second->disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(platform.LogLines().contains("SOCKET closed"), TimeoutMs);
+    first->write(Heartbeat(4));
+    QCOMPARE(ReadMessage(*first), Online(1));
+
+    QCOMPARE(platform.LogLines(), QStringList({
+                                      "SOCKET open",
+                                      "HEARTBEAT 1 players=1",
+                                      "SOCKET open",
+                                      "HEARTBEAT 7 players=2",
+                                      "HEARTBEAT 2 players=2",
+                                      "HEARTBEAT 3 players=2",
+                                      "SOCKET closed",
+                                      "HEARTBEAT 4 players=1",
+                                  }));
+}
+
+void TestDemoPlatform::socketMessagesAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("longest message")
+        << QByteArray(4096, 'x') + '\0' << "SOCKET unknown message of 4096 bytes";
+    QTest::newRow("too long, ended")
+        << QByteArray(4097, 'x') + '\0' << "SOCKET dropped: a message over 4096 bytes";
+    QTest::newRow("too long, unended")
+        << QByteArray(4097, 'x') << "SOCKET dropped: a message over 4096 bytes";
+    QTest::newRow("too long after a heartbeat")
+        << Heartbeat(1) + QByteArray(5000, 'x') << "SOCKET dropped: a message over 4096 bytes";
+}
+
+// A message over the bound ends the connection; up to it, the connection goes on.
+void TestDemoPlatform::socketMessagesAreBounded()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, logged);
+
+    Platform platform;
+    const QString error = Start(platform, {"--port", "0"});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTcpSocket* socket = ConnectToGame(platform.socketPort, this);
+    socket->write(sent);
+    QTRY_VERIFY_WITH_TIMEOUT(platform.LogLines().contains(logged), TimeoutMs);
+    if (logged.startsWith("SOCKET dropped")) {
+        ReadUntilClosed(*socket);
+        QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!platform.LogLines().contains("SOCKET closed"));
+    } else {
+        socket->write(Heartbeat(2));
+        QCOMPARE(ReadMessage(*socket), Online(1));
+    }
 }
 
 void TestDemoPlatform::vendorFilesAreThePackagesFiles_data()
@@ -743,7 +1171,7 @@ void TestDemoPlatform::rechargeNotice()
     QNetworkAccessManager network;
     if (!player.isEmpty()) {
         const QNetworkCookie session("demo_user", QUrl::toPercentEncoding(player));
-        network.cookieJar()->setCookiesFromUrl({session}, m_address);
+        network.cookieJar()->setCookiesFromUrl({session}, m_platform.address);
     }
     const Reply reply = Finish(network.get(QNetworkRequest(Url("/pay/?" + query))));
     QCOMPARE(reply.status, 200);
@@ -759,6 +1187,7 @@ void TestDemoPlatform::unknownPathsAre404_data()
     QTest::newRow("below the game page") << "/game.php/x";
     QTest::newRow("recharge without slash") << "/pay";
     QTest::newRow("below the Flash game") << "/flash/orvane.swf/x";
+    QTest::newRow("the resource host's configuration") << "/flash/config.txt";
     QTest::newRow("other vendor file") << "/vendor/swfobject.min.js";
     QTest::newRow("markup") << "/%3Cb%3Ex";
 }
@@ -793,10 +1222,7 @@ void TestDemoPlatform::requestLogRecordsRequests()
         "GET " + report, // as sent, still percent-encoded
     };
     const auto lastLines = [&] {
-        QFile log(m_dir.filePath("requests.log"));
-        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
-            return QStringList();
-        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = m_platform.LogLines();
         return lines.mid(qMax(0, lines.size() - expected.size()));
     };
     QTRY_COMPARE_WITH_TIMEOUT(lastLines(), expected, TimeoutMs);
@@ -807,11 +1233,25 @@ void TestDemoPlatform::refusesToStart_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("port in use") << QStringList{"--port", QString::number(m_address.port())} << 1;
+    const QString resourcePort = QString::number(m_platform.resources.port());
+    const QString socketPort = QString::number(m_platform.socketPort);
+    QTest::newRow("port in use") << QStringList{"--port",
+                                                QString::number(m_platform.address.port())}
+                                 << 1;
+    QTest::newRow("resource port in use")
+        << QStringList{"--port", "0", "--resource-port", resourcePort} << 1;
+    QTest::newRow("socket port in use")
+        << QStringList{"--port", "0", "--resource-port", "0", "--socket-port", socketPort} << 1;
     QTest::newRow("port not a number") << QStringList{"--port", "abc"} << 2;
     QTest::newRow("port out of range") << QStringList{"--port", "70000"} << 2;
+    QTest::newRow("resource port not a number")
+        << QStringList{"--port", "0", "--resource-port", "x"} << 2;
+    QTest::newRow("socket port out of range")
+        << QStringList{"--port", "0", "--socket-port", "65536"} << 2;
+    QTest::newRow("no room for the derived ports") << QStringList{"--port", "65534"} << 2;
     QTest::newRow("log not writable")
-        << QStringList{"--port", "0", "--log", m_dir.filePath("missing/dir/requests.log")} << 1;
+        << QStringList{"--port", "0", "--log", m_platform.dir.filePath("missing/dir/requests.log")}
+        << 1;
 }
 
 void TestDemoPlatform::refusesToStart()
@@ -828,15 +1268,48 @@ void TestDemoPlatform::refusesToStart()
     QVERIFY(!process.readAllStandardError().isEmpty());
 }
 
+void TestDemoPlatform::portsFollowTheOptions_data()
+{
+    QTest::addColumn<bool>("given"); // the resource and socket ports on the command line
+    QTest::addColumn<int>("resourceOffset");
+    QTest::addColumn<int>("socketOffset");
+
+    QTest::newRow("derived from the port") << false << 1 << 2;
+    QTest::newRow("given") << true << 2 << 1;
+}
+
+void TestDemoPlatform::portsFollowTheOptions()
+{
+    QFETCH(bool, given);
+    QFETCH(int, resourceOffset);
+    QFETCH(int, socketOffset);
+
+    const int base = FreePortRun(3);
+    QVERIFY(base != 0);
+    QStringList options = {"--port", QString::number(base)};
+    if (given) {
+        options << "--resource-port" << QString::number(base + resourceOffset) << "--socket-port"
+                << QString::number(base + socketOffset);
+    }
+    Platform platform;
+    const QString error = Start(platform, options);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(platform.address.port(), base);
+    QCOMPARE(platform.resources.port(), base + resourceOffset);
+    QCOMPARE(int(platform.socketPort), base + socketOffset);
+}
+
 // Browsers try ::1 first for "localhost".
 void TestDemoPlatform::answersOnIpv6Loopback()
 {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHostIPv6))
         QSKIP("this machine has no IPv6 loopback");
-    QUrl url = Url("/flash/report?page=ipv6");
-    url.setHost("::1");
-    QCOMPARE(Finish(m_network.get(QNetworkRequest(url))).status, 200);
+    for (QUrl url : {Url("/flash/report?page=ipv6"),
+                     m_platform.resources.resolved(QUrl("/flash/config.txt"))}) {
+        url.setHost("::1");
+        QCOMPARE(Finish(m_network.get(QNetworkRequest(url))).status, 200);
+    }
 }
 
 void TestDemoPlatform::refusesPortTakenOnIpv6Loopback()
@@ -863,19 +1336,17 @@ void TestDemoPlatform::stopsCleanlyOnSignal()
 {
     QFETCH(int, signalNumber);
 
-    QProcess process;
-    QUrl address;
-    StartServer(process, {"--port", "0"}, &address);
-    if (QTest::currentTestFailed())
-        return;
+    Platform platform;
+    const QString error = Start(platform, {"--port", "0"});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QNetworkAccessManager network;
-    QCOMPARE(Finish(network.get(QNetworkRequest(address.resolved(QUrl("/lander/wex"))))).status,
-             200);
+    const QUrl landing = platform.address.resolved(QUrl("/lander/wex"));
+    QCOMPARE(Finish(network.get(QNetworkRequest(landing))).status, 200);
 
-    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
-    QVERIFY(process.waitForFinished(TimeoutMs));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(::kill(pid_t(platform.process.processId()), signalNumber), 0);
+    QVERIFY(platform.process.waitForFinished(TimeoutMs));
+    QCOMPARE(platform.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(platform.process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDemoPlatform)

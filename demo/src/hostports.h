@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The platform's three listeners, as a Flash game site spreads them: the pages on the platform
+// (http://127.0.0.1:platform), the game movie and its configuration on a resource host of its
+// own (http://localhost:resources), and the game's socket server on 127.0.0.1:socket.
+struct HostPorts {
+    quint16 platform = 0;
+    quint16 resources = 0;
+    quint16 socket = 0;
+};
+
+// "http://127.0.0.1:PORT" and "http://localhost:RPORT", without a closing slash.
+QString PlatformOrigin(const HostPorts& ports);
+QString ResourceOrigin(const HostPorts& ports);

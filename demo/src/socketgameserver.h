@@ -1,0 +1,42 @@
+#pragma once
+
+#include "messageframes.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+class RequestLog;
+
+// The game's socket server on 127.0.0.1, as Flash Player expects one. A connection whose first
+// message is "<policy-file-request/>" gets the socket policy that lets movies from "localhost"
+// connect, or nothing when it is withheld, and is closed. Any other is a game connection:
+// "<heartbeat n="K"/>" is answered with "<online players="P"/>", P the open game connections.
+// Every event goes to the request log with "SOCKET" or "HEARTBEAT" in front.
+class SocketGameServer : public QObject {
+public:
+    SocketGameServer(RequestLog& log, bool answerPolicy);
+
+    // False when the port (a free one for 0) is taken.
+    bool Listen(quint16 port);
+    quint16 Port() const { return m_server.serverPort(); }
+
+private:
+    enum class Kind { Unknown, Policy, Game };
+    struct Peer {
+        MessageFrames frames;
+        Kind kind = Kind::Unknown;
+        bool dropped = false;
+    };
+
+    void Accept();
+    void Read(QTcpSocket& socket, Peer& peer);
+    void Take(QTcpSocket& socket, Peer& peer, const QByteArray& message);
+    void AnswerPolicy(QTcpSocket& socket);
+    void AnswerGameMessage(QTcpSocket& socket, const QByteArray& message);
+    void Forget(QTcpSocket& socket, const Peer& peer);
+
+    RequestLog& m_log;
+    const bool m_answerPolicy;
+    int m_players = 0;
+    QTcpServer m_server;
+};
