@@ -6,6 +6,7 @@ namespace swfgen {
 namespace {
 
 constexpr std::uint8_t kActionPush = 0x96;
+constexpr std::uint8_t kActionJump = 0x99;
 constexpr std::uint8_t kActionIf = 0x9D;
 constexpr std::uint8_t kActionDefineFunction = 0x9B;
 constexpr std::uint8_t kPushString = 0;
@@ -61,6 +62,11 @@ Avm1& Avm1::Call(const std::vector<std::string>& object, const std::string& meth
     return Push({method}).Do(Action::CallMethod);
 }
 
+Avm1& Avm1::CallFunction(const std::string& name, int arguments)
+{
+    return Push({std::int32_t(arguments), name}).Do(Action::CallFunction);
+}
+
 Avm1::Label Avm1::NewLabel()
 {
     m_labels.push_back(kNotMarked);
@@ -75,17 +81,30 @@ Avm1& Avm1::Mark(Label label)
 
 Avm1& Avm1::BranchIfTrue(Label label)
 {
-    AppendLong(m_code, kActionIf, {0, 0});
-    m_branches.push_back({m_code.size() - 2, label});
+    AppendBranch(kActionIf, label);
     return *this;
 }
 
-Avm1& Avm1::Function(const Avm1& body)
+Avm1& Avm1::Jump(Label label)
+{
+    AppendBranch(kActionJump, label);
+    return *this;
+}
+
+void Avm1::AppendBranch(std::uint8_t action, Label label)
+{
+    AppendLong(m_code, action, {0, 0});
+    m_branches.push_back({m_code.size() - 2, label});
+}
+
+Avm1& Avm1::Function(const Avm1& body, const std::vector<std::string>& parameters)
 {
     const Bytes code = body.Code();
     ByteWriter header;
     header.String(""); // anonymous
-    header.U16(0);     // no parameters
+    header.U16(std::uint16_t(parameters.size()));
+    for (const std::string& parameter : parameters)
+        header.String(parameter);
     header.U16(std::uint16_t(code.size()));
     AppendLong(m_code, kActionDefineFunction, header.Data());
     m_code.insert(m_code.end(), code.begin(), code.end());

@@ -19,10 +19,13 @@ enum class Action : std::uint8_t {
     Pop = 0x17,
     GetVariable = 0x1C,
     SetVariable = 0x1D,
+    CallFunction = 0x3D,
     Modulo = 0x3F,
     NewObject = 0x40,
     InitArray = 0x42,
     Add2 = 0x47,
+    Equals2 = 0x49,
+    ToNumber = 0x4A,
     GetMember = 0x4E,
     SetMember = 0x4F,
     Increment = 0x50,
@@ -42,13 +45,16 @@ public:
     Avm1& Get(const std::vector<std::string>& path);
     // Calls object.method with the arguments already on the stack, last one pushed first.
     Avm1& Call(const std::vector<std::string>& object, const std::string& method, int arguments);
+    // Calls the function a variable holds (or a global one, such as setInterval), the same way.
+    Avm1& CallFunction(const std::string& name, int arguments);
 
     Label NewLabel();
     Avm1& Mark(Label label);
     // Pops a condition and branches when it is true.
     Avm1& BranchIfTrue(Label label);
-    // Pushes an anonymous function with this body.
-    Avm1& Function(const Avm1& body);
+    Avm1& Jump(Label label);
+    // Pushes an anonymous function with this body; its parameters are variables inside it.
+    Avm1& Function(const Avm1& body, const std::vector<std::string>& parameters = {});
 
     // The byte code with every branch resolved.
     Bytes Code() const;
@@ -58,6 +64,9 @@ private:
         std::size_t offsetField;
         Label label;
     };
+
+    // A branch action whose offset Code() fills in.
+    void AppendBranch(std::uint8_t action, Label label);
 
     Bytes m_code;
     std::vector<std::size_t> m_labels;

@@ -1,6 +1,7 @@
 #include "demogame.h"
 
 #include "avm1.h"
+#include "onlinegame.h"
 #include "shapes.h"
 
 namespace swfgen {
@@ -35,6 +36,10 @@ enum CharacterId : std::uint16_t {
     kPlays,
     kKeys,
     kClicks,
+    kServer,
+    kStatus,
+    kPlayers,
+    kBest,
 };
 
 constexpr Point Px(std::int32_t x, std::int32_t y)
@@ -91,6 +96,16 @@ std::vector<Tag> Texts()
              Align::Right, "按键：0"),
         Text(kClicks, {620 * kTwips, 780 * kTwips, 452 * kTwips, 484 * kTwips}, 20, 0xD8E6F0,
              Align::Right, "点击：0"),
+        // The online game's texts, empty while it plays alone: in the top corners beside the
+        // title, and in a line above the counters that leaves the key lamp's column free.
+        Text(kServer, {16 * kTwips, 260 * kTwips, 6 * kTwips, 30 * kTwips}, 16, 0xD8E6F0,
+             Align::Left, ""),
+        Text(kStatus, {540 * kTwips, 784 * kTwips, 6 * kTwips, 30 * kTwips}, 16, 0xFBE3A4,
+             Align::Right, ""),
+        Text(kPlayers, {20 * kTwips, 360 * kTwips, 420 * kTwips, 444 * kTwips}, 18, 0xD8E6F0,
+             Align::Left, ""),
+        Text(kBest, {440 * kTwips, 780 * kTwips, 420 * kTwips, 444 * kTwips}, 18, 0xD8E6F0,
+             Align::Right, ""),
     };
 }
 
@@ -110,6 +125,10 @@ std::vector<Tag> Placements()
         place(8, kClicks, {0, 0}, "clicks"),
         place(9, kKeyLamp, Px(400, 468), "keyLamp"),
         place(10, kSpark, Px(400, 470), "spark"),
+        place(11, kServer, {0, 0}, kServerField),
+        place(12, kStatus, {0, 0}, kStatusField),
+        place(13, kPlayers, {0, 0}, kPlayersField),
+        place(14, kBest, {0, 0}, kBestField),
     };
 }
 
@@ -245,11 +264,12 @@ Avm1 OnMouseMove()
     return body;
 }
 
-// _root.onMouseDown
+// _root.onMouseDown: a click counts, and once online goes to the game server as a score.
 Avm1 OnClick()
 {
     Avm1 body;
     CountPress(body, kClickCounter);
+    PostScore(body, kClickCounter.count);
     return body;
 }
 
@@ -298,6 +318,7 @@ Tag FrameScript()
     script.Get({"_root"}).Push({"onMouseDown"}).Function(OnClick()).Do(Action::SetMember);
     script.Get({"_root"}).Push({"onMouseMove"}).Function(OnMouseMove()).Do(Action::SetMember);
     ListenToKeys(script);
+    GoOnline(script);
     return DoAction(script.Code());
 }
 

@@ -7,7 +7,8 @@
 // over the stage. A click recolours the lantern and counts. A key press lights the key lamp (in
 // the next of its colours) and counts; the arrow keys also move the lantern's circle. Every
 // start, click and key press is saved in the local shared object "vesk_demo" (data.plays,
-// data.clicks, data.keys).
+// data.clicks, data.keys). Given the flashvar "config", the game also plays online (see
+// onlinegame.h).
 namespace swfgen {
 
 // Colours a test can look for on screen.

@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -229,9 +230,14 @@ constexpr char kReportingBrowser[] = R"(
     function fetch(url) { reports.push(url); }
 )";
 
-// The tag codes of an uncompressed SWF file in order, the closing End tag included; empty
-// when the header's length or any tag's length does not add up to the file.
-QList<int> SwfTagCodes(const QByteArray& swf)
+struct SwfTag {
+    int code = 0;
+    QByteArray body;
+};
+
+// The tags of an uncompressed SWF file in order, the closing End tag included; none when the
+// header's length or any tag's length does not add up to the file.
+QList<SwfTag> SwfTags(const QByteArray& swf)
 {
     constexpr qsizetype kHeader = 8;
     if (swf.size() <= kHeader || !swf.startsWith("FWS") ||
@@ -239,7 +245,7 @@ QList<int> SwfTagCodes(const QByteArray& swf)
         return {};
     const int rectBits = quint8(swf[kHeader]) >> 3;
     qsizetype at = kHeader + (5 + 4 * rectBits + 7) / 8 + 4; // frame size, rate, frame count
-    QList<int> codes;
+    QList<SwfTag> tags;
     while (at + 2 <= swf.size()) {
         const quint16 header = qFromLittleEndian<quint16>(swf.constData() + at);
         at += 2;
@@ -248,10 +254,48 @@ QList<int> SwfTagCodes(const QByteArray& swf)
             length = qFromLittleEndian<quint32>(swf.constData() + at);
             at += 4;
         }
+        tags.append({header >> 6, swf.mid(at, length)});
         at += length;
-        codes << (header >> 6);
-        if (codes.last() == 0)
-            return at == swf.size() ? codes : QList<int>();
+        if (tags.last().code == 0)
+            return at == swf.size() ? tags : QList<SwfTag>();
+    }
+    return {};
+}
+
+// What is wrong with the actions of a DoAction tag, or nothing: each action's length must stay
+// inside, the end flag must close them, and every branch and function body must end where an
+// action starts.
+QString ActionsFault(const QByteArray& actions)
+{
+    constexpr quint8 kEnd = 0x00, kJump = 0x99, kIf = 0x9D, kDefineFunction = 0x9B;
+    QSet<qsizetype> starts;
+    QList<qsizetype> targets;
+    qsizetype at = 0;
+    while (at < actions.size() && quint8(actions[at]) != kEnd) {
+        starts.insert(at);
+        const quint8 action = quint8(actions[at]);
+        if (action < 0x80) {
+            ++at;
+            continue;
+        }
+        if (at + 3 > actions.size())
+            return QString("action at %1 cut short").arg(at);
+        const qsizetype next = at + 3 + qFromLittleEndian<quint16>(actions.constData() + at + 1);
+        if (next > actions.size() || next < at + 5)
+            return QString("action at %1 runs past the end").arg(at);
+        const quint16 last = qFromLittleEndian<quint16>(actions.constData() + next - 2);
+        if (action == kJump || action == kIf)
+            targets << next + qint16(last);
+        if (action == kDefineFunction)
+            targets << next + last;
+        at = next;
+    }
+    if (at != actions.size() - 1)
+        return "no end flag at the end";
+    starts.insert(at);
+    for (const qsizetype target : targets) {
+        if (!starts.contains(target))
+            return QString("a branch or function ends at %1, inside an action").arg(target);
     }
     return {};
 }
@@ -531,17 +575,30 @@ void TestDemoPlatform::flashGameIsAWholeMovie()
     const Reply reply = Get("/flash/orvane.swf");
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.contentType, "application/x-shockwave-flash");
-    const QList<int> tags = SwfTagCodes(reply.bytes);
+    const QList<SwfTag> tags = SwfTags(reply.bytes);
     QVERIFY2(!tags.isEmpty(), "not a well-formed SWF file");
     constexpr int kFileAttributes = 69, kDoAction = 12, kDefineEditText = 37, kShowFrame = 1;
-    QCOMPARE(tags.first(), kFileAttributes); // required first in SWF 8 and later
-    for (const int code : {kDoAction, kDefineEditText, kShowFrame})
-        QVERIFY2(tags.contains(code), qPrintable(QString::number(code)));
+    QCOMPARE(tags.first().code, kFileAttributes); // required first in SWF 8 and later
+    for (const int code : {kDoAction, kDefineEditText, kShowFrame}) {
+        QVERIFY2(std::any_of(tags.cbegin(), tags.cend(),
+                             [code](const SwfTag& tag) { return tag.code == code; }),
+                 qPrintable(QString::number(code)));
+    }
+    for (const SwfTag& tag : tags) {
+        if (tag.code == kDoAction) {
+            const QString fault = ActionsFault(tag.body);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
     // The title, as UTF-8 device text.
     QVERIFY(reply.bytes.contains(QStringLiteral("奥凡大陆 演示").toUtf8()));
     // The key counter, and the key listener that the player calls.
     QVERIFY(reply.bytes.contains(QStringLiteral("按键：0").toUtf8()));
     for (const char* name : {"Key", "addListener", "onKeyDown", "getCode"})
+        QVERIFY2(reply.bytes.contains(QByteArray(name) + '\0'), name);
+    // Online: the configuration from the flashvar, the socket, the scores and the reports.
+    for (const char* name : {"config", "LoadVars", "XMLSocket", "onData", "setInterval",
+                             "sendAndLoad", "/flash/report?page=online&event="})
         QVERIFY2(reply.bytes.contains(QByteArray(name) + '\0'), name);
 }
 
