@@ -125,9 +125,9 @@ quint16 FreePortRun(int length)
     return 0;
 }
 
-QTcpSocket* ConnectToGame(quint16 port, QObject* parent)
+std::unique_ptr<QTcpSocket> ConnectToGame(quint16 port)
 {
-    auto* socket = new QTcpSocket(parent);
+    auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost(QHostAddress::LocalHost, port);
     socket->waitForConnected(TimeoutMs);
     return socket;
@@ -826,7 +826,7 @@ void TestDemoPlatform::socketPolicyIsAnsweredOrWithheld()
     Platform platform;
     const QString error = Start(platform, QStringList{"--port", "0"} + options);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QTcpSocket* socket = ConnectToGame(platform.socketPort, this);
+    const std::unique_ptr<QTcpSocket> socket = ConnectToGame(platform.socketPort);
     socket->write(QByteArray("<policy-file-request/>") + '\0');
     const QByteArray policy = R"(<?xml version="1.0"?><cross-domain-policy>)"
                               R"(<allow-access-from domain="localhost" to-ports=")" +
@@ -847,11 +847,11 @@ void TestDemoPlatform::heartbeatsCountOpenGameConnections()
     Platform platform;
     const QString error = Start(platform, {"--port", "0"});
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QTcpSocket* first = ConnectToGame(platform.socketPort, this);
+    const std::unique_ptr<QTcpSocket> first = ConnectToGame(platform.socketPort);
     first->write(Heartbeat(1));
     QCOMPARE(ReadMessage(*first), Online(1));
 
-    QTcpSocket* second = ConnectToGame(platform.socketPort, this);
+    const std::unique_ptr<QTcpSocket> second = ConnectToGame(platform.socketPort);
     second->write(Heartbeat(7).left(8));
     QVERIFY(second->waitForBytesWritten(TimeoutMs));
     second->write(Heartbeat(7).mid(8));
@@ -902,7 +902,7 @@ void TestDemoPlatform::socketMessagesAreBounded()
     Platform platform;
     const QString error = Start(platform, {"--port", "0"});
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QTcpSocket* socket = ConnectToGame(platform.socketPort, this);
+    const std::unique_ptr<QTcpSocket> socket = ConnectToGame(platform.socketPort);
     socket->write(sent);
     QTRY_VERIFY_WITH_TIMEOUT(platform.LogLines().contains(logged), TimeoutMs);
     if (logged.startsWith("SOCKET dropped")) {
