@@ -31,11 +31,15 @@ GameMovie LocalGameMovie()
     return {"/flash/orvane.swf", {}};
 }
 
+GameMovie ResourceGameMovie(const HostPorts& ports)
+{
+    return {ResourceOrigin(ports) + "/flash/orvane.swf", {}};
+}
+
 GameMovie OnlineGameMovie(const HostPorts& ports)
 {
-    const QString origin = ResourceOrigin(ports);
-    const QUrlQuery flashvars{{"config", origin + "/flash/config.txt"}};
-    return {origin + "/flash/orvane.swf", flashvars.toString(QUrl::FullyEncoded)};
+    const QUrlQuery flashvars{{"config", ResourceOrigin(ports) + "/flash/config.txt"}};
+    return {ResourceGameMovie(ports).address, flashvars.toString(QUrl::FullyEncoded)};
 }
 
 QByteArray FlashStagePage()
@@ -48,9 +52,9 @@ QByteArray FlashFramedPage()
     return FillTemplate("flash_framed.html", {}).toUtf8();
 }
 
-QByteArray FlashSavesPage()
+QByteArray FlashSavesPage(const GameMovie& movie)
 {
-    return StagePage(LocalGameMovie(), FillTemplate("flash_saves.html", {}));
+    return StagePage(movie, FillTemplate("flash_saves.html", {}));
 }
 
 QByteArray FlashOnlinePage(const GameMovie& online)

@@ -21,13 +21,16 @@ struct GameMovie {
 
 // The game from the page's own origin: it plays alone and asks for nothing.
 GameMovie LocalGameMovie();
+// The game from the resource host on its own: it saves under that host's name.
+GameMovie ResourceGameMovie(const HostPorts& ports);
 // The game from the resource host, pointed at its configuration there: it plays online.
 GameMovie OnlineGameMovie(const HostPorts& ports);
 
 // The pages that show the game on its own: /flash/stage holds only the game, /flash/framed
-// shows that page inside a frame, /flash/saves reports the saves in its local storage to
-// /flash/saves/report, /flash/online is /flash/stage with the online game.
+// shows that page inside a frame, /flash/saves shows the game from the resource host and reports
+// the saves in its local storage to /flash/saves/report, /flash/online is /flash/stage with the
+// online game.
 QByteArray FlashStagePage();
 QByteArray FlashFramedPage();
-QByteArray FlashSavesPage();
+QByteArray FlashSavesPage(const GameMovie& movie);
 QByteArray FlashOnlinePage(const GameMovie& online);

@@ -9,3 +9,8 @@ QString ResourceOrigin(const HostPorts& ports)
 {
     return "http://localhost:" + QString::number(ports.resources);
 }
+
+QString GameServerOrigin(const HostPorts& ports)
+{
+    return "http://localhost:" + QString::number(ports.platform);
+}

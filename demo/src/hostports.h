@@ -14,3 +14,6 @@ struct HostPorts {
 // "http://127.0.0.1:PORT" and "http://localhost:RPORT", without a closing slash.
 QString PlatformOrigin(const HostPorts& ports);
 QString ResourceOrigin(const HostPorts& ports);
+// "http://localhost:PORT": the platform as the game's HTTP server, under another name than its
+// pages, so that the game's scores cross origins for the page as well as for the movie.
+QString GameServerOrigin(const HostPorts& ports);

@@ -12,7 +12,7 @@ QByteArray OnlineConfig(const HostPorts& ports)
 {
     const QUrlQuery config{
         {"server", FindGameServer("S12")->name},
-        {"score", PlatformOrigin(ports) + "/game/score"},
+        {"score", GameServerOrigin(ports) + "/game/score"},
         {"socketHost", "127.0.0.1"},
         {"socketPort", QString::number(ports.socket)},
     };

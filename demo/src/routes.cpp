@@ -72,6 +72,7 @@ Response HandleLogout(const QHttpServerRequest&)
 RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game)
 {
     const GameMovie online = OnlineGameMovie(ports);
+    const GameMovie offline = ResourceGameMovie(ports);
     return {
         {"/", [](const auto&) { return HtmlResponse(HomePage()); }},
         {LandingPath, ServeLanding},
@@ -93,7 +94,7 @@ RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game)
         {"/flash/stage", [](const auto&) { return HtmlResponse(FlashStagePage()); }},
         {"/flash/online", [online](const auto&) { return HtmlResponse(FlashOnlinePage(online)); }},
         {"/flash/framed", [](const auto&) { return HtmlResponse(FlashFramedPage()); }},
-        {"/flash/saves", [](const auto&) { return HtmlResponse(FlashSavesPage()); }},
+        {"/flash/saves", [offline](const auto&) { return HtmlResponse(FlashSavesPage(offline)); }},
         {"/flash/saves/report", TakeReport},
         {"/flash/report", TakeReport},
         {"/flash/swfobject",

@@ -608,7 +608,8 @@ void TestDemoPlatform::flashPagesShowTheGame_data()
     QTest::addColumn<QString>("element");
 
     // The game page and /flash/online take the movie from the resource host, pointed at its
-    // configuration there; the other pages play it alone, from their own origin.
+    // configuration there; the saves page takes it from there alone, so it saves under that
+    // host; the other pages play it alone, from their own origin.
     const QString movie = m_platform.resources.resolved(QUrl("/flash/orvane.swf")).toString();
     const QString flashvars =
         "config=" + m_platform.resources.resolved(QUrl("/flash/config.txt")).toString();
@@ -628,7 +629,10 @@ void TestDemoPlatform::flashPagesShowTheGame_data()
     QTest::newRow("stage") << "/flash/stage" << alone;
     QTest::newRow("framed") << "/flash/framed"
                             << "<iframe src=\"/flash/stage\"";
-    QTest::newRow("saves") << "/flash/saves" << alone;
+    QTest::newRow("saves") << "/flash/saves"
+                           << "<embed src=\"" + movie +
+                                  "\" type=\"application/x-shockwave-flash\" width=\"100%\" "
+                                  "height=\"100%\">";
 }
 
 void TestDemoPlatform::flashPagesShowTheGame()
@@ -689,7 +693,8 @@ void TestDemoPlatform::onlineConfigPointsAtTheGameServers()
     const QUrlQuery config(reply.body);
     QCOMPARE(config.queryItems().size(), 4);
     QCOMPARE(config.queryItemValue("server", QUrl::FullyDecoded), "十二区 (双线)");
-    QCOMPARE(config.queryItemValue("score", QUrl::FullyDecoded), Url("/game/score").toString());
+    QCOMPARE(config.queryItemValue("score", QUrl::FullyDecoded),
+             QStringLiteral("http://localhost:%1/game/score").arg(m_platform.address.port()));
     QCOMPARE(config.queryItemValue("socketHost"), "127.0.0.1");
     QCOMPARE(config.queryItemValue("socketPort"), QString::number(m_platform.socketPort));
 }
