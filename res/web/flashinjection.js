@@ -1,6 +1,7 @@
 // Runs in the page's own script world of every frame, at the creation of its document, before
 // any of the page's scripts. The client fills in the settings at the end: the emulator's
-// configuration, the base address of its files and its loader's address.
+// configuration, the base address of its files, its loader's address and the address of the
+// client's network route for movies.
 (function (settings) {
     'use strict';
 
@@ -99,12 +100,89 @@
         });
     }
 
+    // The emulator's own code calls fetch() from its files under base; a page's scripts do not.
+    function calledByEmulator() {
+        return String(new Error().stack).indexOf(settings.base) !== -1;
+    }
+
+    // A movie's request to another origin than the page's goes to the client, which applies
+    // Flash Player's rules to it instead of the page's CORS; the page's own origin needs no
+    // help.
+    function needsClient(url) {
+        try {
+            var target = new URL(url);
+            return /^https?:$/.test(target.protocol) && target.origin !== self.origin;
+        } catch (error) {
+            return false;
+        }
+    }
+
+    function base64Url(bytes) {
+        var text = '';
+        for (var i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    }
+
+    // The engine gives the client no request body of its scheme, so the whole request
+    // travels in the address.
+    function clientAddress(request, body) {
+        var parts = ['method=' + encodeURIComponent(request.method),
+                     'url=' + encodeURIComponent(request.url)];
+        request.headers.forEach(function (value, name) {
+            parts.push('header=' + encodeURIComponent(name + ': ' + value));
+        });
+        if (body.byteLength)
+            parts.push('body=' + base64Url(new Uint8Array(body)));
+        return settings.route + '?' + parts.join('&');
+    }
+
+    // The client's answer: a 4-byte length, that much JSON (status, statusText, url,
+    // headers), then the body.
+    function readAnswer(buffer, requestedUrl) {
+        var length = new DataView(buffer).getUint32(0);
+        var meta = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+        var withoutBody = [101, 204, 205, 304].indexOf(meta.status) !== -1;
+        var response = new Response(withoutBody ? null : buffer.slice(4 + length), {
+            status: meta.status,
+            statusText: meta.statusText,
+            headers: meta.headers,
+        });
+        // The emulator takes a movie's own address from the answer, as the browser gives it.
+        Object.defineProperty(response, 'url', {value: meta.url});
+        Object.defineProperty(response, 'redirected', {value: meta.url !== requestedUrl});
+        return response;
+    }
+
+    function fetchThroughClient(request) {
+        return request.arrayBuffer().then(function (body) {
+            return new Promise(function (resolve, reject) {
+                var transfer = new XMLHttpRequest();
+                transfer.open('GET', clientAddress(request, body));
+                transfer.responseType = 'arraybuffer';
+                transfer.onload = function () {
+                    try {
+                        resolve(readAnswer(transfer.response, request.url));
+                    } catch (error) {
+                        reject(new TypeError('Failed to fetch ' + request.url));
+                    }
+                };
+                transfer.onerror = function () {
+                    reject(new TypeError('Failed to fetch ' + request.url));
+                };
+                transfer.send();
+            });
+        });
+    }
+
     function routeEmulatorFetches() {
         var pageFetch = window.fetch;
         window.fetch = function fetch(input, init) {
             var url = String(input instanceof Request ? input.url : input);
             if (url.lastIndexOf(settings.base, 0) === 0)
                 return readEmulatorFile(url);
+            if (needsClient(url) && calledByEmulator())
+                return fetchThroughClient(new Request(input, init));
             return pageFetch.call(this, input, init);
         };
     }

@@ -2,10 +2,12 @@
 
 #include "flash/cjkfont.h"
 #include "flash/flashfiles.h"
+#include "flash/flashlog.h"
 #include "flash/flashscheme.h"
+#include "flash/netscheme.h"
+#include "flash/networkroute.h"
 #include "flash/ruffleconfig.h"
 #include "flash/ruffleinjection.h"
-#include "flash/flashlog.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -35,16 +37,17 @@ void EnableFlashContent(QWebEngineProfile* profile)
     const QString folder = RuffleFolder();
     ServedFiles files = RuffleFiles(folder);
     if (!files.contains(kLoader)) {
-        qCWarning(lcFlash, "Flash content stays off: no Flash emulator in %s",
-                  qPrintable(folder));
+        qCWarning(lcFlash, "Flash content stays off: no Flash emulator in %s", qPrintable(folder));
         return;
     }
     const QUrl base = flash::FlashSchemeBase();
     const std::optional<RuffleFont> font = ServeCjkFont(files, base);
     profile->installUrlSchemeHandler(kFlashScheme,
                                      new FlashSchemeHandler(std::move(files), profile));
-    profile->scripts()->insert(
-        RuffleInjectionScript(RuffleConfig(base, font), base, base.resolved(QUrl(kLoader))));
+    auto* route = new NetworkRoute(profile, profile);
+    profile->installUrlSchemeHandler(kNetScheme, new NetSchemeHandler(*route, profile));
+    profile->scripts()->insert(RuffleInjectionScript(RuffleConfig(base, font), base,
+                                                     base.resolved(QUrl(kLoader)), RouteAddress()));
 }
 
 } // namespace flash

@@ -1,6 +1,7 @@
 #include "flash/flashscheme.h"
 
 #include "flash/flashlog.h"
+#include "flash/routerequest.h"
 
 #include <QFile>
 #include <QWebEngineUrlRequestJob>
@@ -8,14 +9,16 @@
 
 void flash::RegisterFlashScheme()
 {
-    QWebEngineUrlScheme scheme(kFlashScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // Secure, so that https pages may load it; CORS-enabled, so that pages of every origin
-    // may read its files.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme |
-                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored |
-                    QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    // Secure, so that https pages may load them; CORS-enabled, so that pages of every origin
+    // may read them; outside the page's policy, as the plug-in was.
+    for (const char* name : {kFlashScheme, kNetScheme}) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        scheme.setFlags(QWebEngineUrlScheme::SecureScheme |
+                        QWebEngineUrlScheme::ContentSecurityPolicyIgnored |
+                        QWebEngineUrlScheme::CorsEnabled);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
 }
 
 QUrl flash::FlashSchemeBase()
@@ -23,8 +26,7 @@ QUrl flash::FlashSchemeBase()
     return QUrl(QStringLiteral("%1:/").arg(QLatin1String(kFlashScheme)));
 }
 
-const flash::ServedFile* flash::FindServedFile(const flash::ServedFiles& files,
-                                                   const QUrl& url)
+const flash::ServedFile* flash::FindServedFile(const flash::ServedFiles& files, const QUrl& url)
 {
     if (url.scheme() != QLatin1String(kFlashScheme) || url.hasQuery() || url.hasFragment())
         return nullptr;
@@ -50,8 +52,8 @@ void FlashSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     auto* file = new QFile(served->path, job);
     if (!file->open(QIODevice::ReadOnly)) {
-        qCWarning(lcFlash, "Cannot read the Flash emulator's file %s: %s",
-                  qPrintable(served->path), qPrintable(file->errorString()));
+        qCWarning(lcFlash, "Cannot read the Flash emulator's file %s: %s", qPrintable(served->path),
+                  qPrintable(file->errorString()));
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }

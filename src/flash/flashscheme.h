@@ -13,7 +13,8 @@ namespace flash {
 
 inline constexpr char kFlashScheme[] = "vesk-flash";
 
-// Makes the scheme known to the engine; call before the application object exists.
+// Makes the scheme and the network route's (routerequest.h) known to the engine; call before
+// the application object exists.
 void RegisterFlashScheme();
 
 // "vesk-flash:/", where the served files live.

@@ -7,11 +7,12 @@
 namespace flash {
 
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
-                                       const QUrl& loader)
+                                       const QUrl& loader, const QUrl& route)
 {
     const QJsonObject settings = {{QStringLiteral("config"), config},
                                   {QStringLiteral("base"), base.toString()},
-                                  {QStringLiteral("loader"), loader.toString()}};
+                                  {QStringLiteral("loader"), loader.toString()},
+                                  {QStringLiteral("route"), route.toString()}};
     QWebEngineScript script;
     script.setName(QStringLiteral("vesk-flash"));
     script.setWorldId(QWebEngineScript::MainWorld);

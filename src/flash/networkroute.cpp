@@ -1,0 +1,303 @@
+#include "flash/networkroute.h"
+
+#include "flash/addressspace.h"
+#include "flash/displaycontent.h"
+#include "flash/flashlog.h"
+#include "flash/profilecookiejar.h"
+
+#include <QDir>
+#include <QHostInfo>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+
+using namespace flash;
+
+namespace {
+
+constexpr int kOpenPerPage = 32;
+constexpr int kOpenInAll = 128;
+constexpr int kTransferTimeoutMs = 60000;
+constexpr qsizetype kMoviesPerPage = 64;
+constexpr qsizetype kLoggedRefusals = 1024;
+
+QString OriginKey(const QUrl& url)
+{
+    return url
+        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                  QUrl::RemoveUserInfo)
+        .toString();
+}
+
+bool IsWebOrigin(const QUrl& origin)
+{
+    return (origin.scheme() == QLatin1String("http") ||
+            origin.scheme() == QLatin1String("https")) &&
+           !origin.host().isEmpty();
+}
+
+// The space a host's addresses lie in: for a page the most public of them, for a target the
+// most private, so that neither can pass for less than it is.
+void ResolveSpace(const QString& host, bool mostPublic, QObject* context,
+                  std::function<void(std::optional<AddressSpace>)> then)
+{
+    const auto pick = [mostPublic](const QList<QHostAddress>& addresses) {
+        std::optional<AddressSpace> space;
+        for (const QHostAddress& address : addresses) {
+            const AddressSpace each = AddressSpaceOf(address);
+            if (!space || (mostPublic ? each > *space : each < *space))
+                space = each;
+        }
+        return space;
+    };
+    const QHostAddress literal(host);
+    if (!literal.isNull()) {
+        then(pick({literal}));
+        return;
+    }
+    QHostInfo::lookupHost(host, context, [pick, then](const QHostInfo& info) {
+        then(info.error() == QHostInfo::NoError ? pick(info.addresses()) : std::nullopt);
+    });
+}
+
+QStringList NamesOf(const HeaderList& headers)
+{
+    QStringList names;
+    for (const auto& header : headers) {
+        if (header.first.compare("content-type", Qt::CaseInsensitive) != 0)
+            names.append(QString::fromLatin1(header.first));
+    }
+    return names;
+}
+
+// What the page may see of an answer: a browser never shows a page the cookies it sets.
+HeaderList VisibleHeaders(const QNetworkReply& reply)
+{
+    HeaderList headers;
+    for (const auto& [name, value] : reply.rawHeaderPairs()) {
+        if (name.compare("set-cookie", Qt::CaseInsensitive) != 0)
+            headers.append({name, value});
+    }
+    return headers;
+}
+
+} // namespace
+
+NetworkRoute::NetworkRoute(QWebEngineProfile* profile, QObject* parent)
+    : QObject(parent), m_userAgent(profile->httpUserAgent().toUtf8())
+{
+    const QString cookies =
+        QDir(profile->persistentStoragePath()).filePath(QStringLiteral("vesk-movie-cookies"));
+    m_network.setCookieJar(new ProfileCookieJar(profile->cookieStore(), cookies, &m_network));
+    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+void NetworkRoute::Handle(const QUrl& pageOrigin, const RouteRequest& request, Done done)
+{
+    auto pending = std::make_shared<Pending>(Pending{pageOrigin, request, std::move(done)});
+    if (!IsWebOrigin(pageOrigin)) {
+        Refuse(pending, QStringLiteral("the asking page has no web origin"));
+        return;
+    }
+    const QString key = OriginKey(pageOrigin);
+    if (m_open.value(key) >= kOpenPerPage || m_openTotal >= kOpenInAll) {
+        Refuse(pending, QStringLiteral("too many open requests"));
+        return;
+    }
+    ++m_open[key];
+    ++m_openTotal;
+    pending->counted = true;
+    CheckReach(pageOrigin, request.target, [this, pending](const QString& refusal) {
+        if (!refusal.isEmpty()) {
+            Refuse(pending, refusal);
+            return;
+        }
+        // A GET may be a movie or a picture to show, which needs no policy: the answer's own
+        // bytes tell. Anything that sends data needs the host's consent first.
+        if (pending->request.method == "GET") {
+            Send(pending);
+            return;
+        }
+        Decide(pending->pageOrigin, pending->request.target, NamesOf(pending->request.headers),
+               [this, pending](const AccessDecision& decision) {
+                   if (decision.allowed)
+                       Send(pending);
+                   else
+                       Refuse(pending, decision.rule);
+               });
+    });
+}
+
+void NetworkRoute::CheckReach(const QUrl& pageOrigin, const QUrl& target,
+                              std::function<void(const QString&)> then)
+{
+    ResolveSpace(pageOrigin.host(), true, this, [this, target, then](auto page) {
+        if (!page) {
+            then(QStringLiteral("the page's host does not resolve"));
+            return;
+        }
+        ResolveSpace(target.host(), false, this, [page, then](auto reached) {
+            if (!reached)
+                then(QStringLiteral("the target's host does not resolve"));
+            else if (!MayReach(*page, *reached))
+                then(QStringLiteral("a page may not reach an address more private than its own"));
+            else
+                then({});
+        });
+    });
+}
+
+void NetworkRoute::Decide(const QUrl& pageOrigin, const QUrl& target, const QStringList& headers,
+                          Decided decided)
+{
+    const QList<QUrl> files = PolicyFilesFor(target);
+    const FetchedPolicy none{files.value(0), {}, std::nullopt};
+    // A movie's own host needs no policy file, so none is read for it.
+    const AccessDecision own = DecideDataAccess(MoviesOf(pageOrigin), target, none, {}, headers);
+    if (own.allowed) {
+        decided(own);
+        return;
+    }
+    m_policies.Read(files.value(0),
+                    [this, pageOrigin, target, headers, decided](const FetchedPolicy& master) {
+                        DecideWithOthers(pageOrigin, target, headers, master, decided);
+                    });
+}
+
+void NetworkRoute::DecideWithOthers(const QUrl& pageOrigin, const QUrl& target,
+                                    const QStringList& headers, const FetchedPolicy& master,
+                                    Decided decided)
+{
+    const MetaPolicy meta = master.policy ? master.policy->metaPolicy : MetaPolicy::Unspecified;
+    QList<QUrl> others = PolicyFilesFor(target).mid(1);
+    if (meta != MetaPolicy::All && meta != MetaPolicy::ByContentType)
+        others.clear();
+    if (others.isEmpty()) {
+        decided(DecideDataAccess(MoviesOf(pageOrigin), target, master, {}, headers));
+        return;
+    }
+    auto read = std::make_shared<QList<FetchedPolicy>>();
+    const qsizetype wanted = others.size();
+    for (const QUrl& url : others) {
+        m_policies.Read(url, [=, this](const FetchedPolicy& policy) {
+            read->append(policy);
+            if (read->size() == wanted)
+                decided(DecideDataAccess(MoviesOf(pageOrigin), target, master, *read, headers));
+        });
+    }
+}
+
+void NetworkRoute::Send(const std::shared_ptr<Pending>& pending)
+{
+    const RouteRequest& request = pending->request;
+    QNetworkRequest outgoing(request.target);
+    outgoing.setTransferTimeout(kTransferTimeoutMs);
+    outgoing.setRawHeader("User-Agent", m_userAgent);
+    for (const auto& [name, value] : request.headers)
+        outgoing.setRawHeader(name, value);
+    if (request.method == "POST" && !outgoing.hasRawHeader("Content-Type"))
+        outgoing.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+    // A body is never sent on to another address than the one the movie was granted.
+    if (request.method != "GET")
+        outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                              QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply =
+        request.method == "GET" ? m_network.get(outgoing) : m_network.post(outgoing, request.body);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxResponseBody)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::redirected, reply, [this, pending, reply](const QUrl& next) {
+        if (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")) {
+            reply->abort();
+            return;
+        }
+        CheckReach(pending->pageOrigin, next,
+                   [reply = QPointer<QNetworkReply>(reply)](const QString& refusal) {
+                       if (!reply)
+                           return;
+                       if (refusal.isEmpty())
+                           emit reply->redirectAllowed();
+                       else
+                           reply->abort();
+                   });
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, pending, reply] {
+        reply->deleteLater();
+        Answer(pending, reply);
+    });
+}
+
+void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply* reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        Refuse(pending, QStringLiteral("no answer: ") + reply->errorString());
+        return;
+    }
+    RouteAnswer answer{status.toInt(),
+                       reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                       reply->url(), VisibleHeaders(*reply), reply->readAll()};
+    if (pending->request.method == "GET" && IsDisplayContent(answer.body)) {
+        if (IsMovie(answer.body))
+            RememberMovie(pending->pageOrigin, answer.url);
+        Finish(pending, {answer, {}});
+        return;
+    }
+    if (pending->request.method != "GET") {
+        Finish(pending, {answer, {}});
+        return;
+    }
+    Decide(pending->pageOrigin, answer.url, NamesOf(pending->request.headers),
+           [this, pending, answer](const AccessDecision& decision) {
+               if (decision.allowed)
+                   Finish(pending, {answer, {}});
+               else
+                   Refuse(pending, decision.rule);
+           });
+}
+
+void NetworkRoute::Refuse(const std::shared_ptr<Pending>& pending, const QString& rule)
+{
+    const QString page = OriginKey(pending->pageOrigin);
+    const QString target = pending->request.target.toString(QUrl::RemoveQuery);
+    if (m_logged.size() >= kLoggedRefusals)
+        m_logged.clear();
+    const QString said = page + u'\n' + target + u'\n' + rule;
+    if (!m_logged.contains(said)) {
+        m_logged.insert(said);
+        qCWarning(lcFlash, "Refused a Flash request of %s to %s: %s", qPrintable(page),
+                  qPrintable(target), qPrintable(rule));
+    }
+    Finish(pending, {std::nullopt, rule});
+}
+
+void NetworkRoute::Finish(const std::shared_ptr<Pending>& pending, const RouteResult& result)
+{
+    if (pending->counted) {
+        const QString key = OriginKey(pending->pageOrigin);
+        if (--m_open[key] <= 0)
+            m_open.remove(key);
+        --m_openTotal;
+    }
+    pending->done(result);
+}
+
+QList<QUrl> NetworkRoute::MoviesOf(const QUrl& pageOrigin) const
+{
+    // The page's own origin counts as a movie's: a page may show a movie of its own.
+    return QList<QUrl>{pageOrigin} + m_movies.value(OriginKey(pageOrigin));
+}
+
+void NetworkRoute::RememberMovie(const QUrl& pageOrigin, const QUrl& movie)
+{
+    QList<QUrl>& movies = m_movies[OriginKey(pageOrigin)];
+    if (movies.contains(movie))
+        return;
+    if (movies.size() >= kMoviesPerPage)
+        movies.removeFirst();
+    movies.append(movie);
+}

@@ -1,0 +1,76 @@
+#include "flash/policyfiles.h"
+
+#include "flash/flashlog.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+constexpr qint64 kPolicySizeLimit = 64 * 1024;
+constexpr int kPolicyTimeoutMs = 10000;
+constexpr qint64 kRetryMissingAfterMs = 60000;
+constexpr qsizetype kRememberedFiles = 512;
+
+QByteArray BareContentType(const QVariant& header)
+{
+    return header.toByteArray().split(';').value(0).trimmed().toLower();
+}
+
+} // namespace
+
+PolicyFiles::PolicyFiles(QNetworkAccessManager& network, QObject* parent)
+    : QObject(parent), m_network(network)
+{
+}
+
+void PolicyFiles::Read(const QUrl& url, Done done)
+{
+    const auto known = m_read.constFind(url);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (known != m_read.constEnd() &&
+        (known->policy.policy || now - known->readAtMs < kRetryMissingAfterMs)) {
+        done(known->policy);
+        return;
+    }
+    QList<Done>& waiting = m_waiting[url];
+    waiting.append(std::move(done));
+    if (waiting.size() == 1)
+        Fetch(url);
+}
+
+void PolicyFiles::Fetch(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    // A policy is read where it lies: Flash Player did not follow a policy file elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(kPolicyTimeoutMs);
+    QNetworkReply* reply = m_network.get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kPolicySizeLimit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        flash::FetchedPolicy fetched{
+            url, BareContentType(reply->header(QNetworkRequest::ContentTypeHeader)), std::nullopt};
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status == 200)
+            fetched.policy = flash::ParseCrossDomainPolicy(reply->readAll());
+        if (!fetched.policy)
+            qCDebug(lcFlash, "No usable policy file at %s (%s, status %d)",
+                    qPrintable(url.toString()), qPrintable(reply->errorString()), status);
+        Finish(url, fetched);
+    });
+}
+
+void PolicyFiles::Finish(const QUrl& url, const flash::FetchedPolicy& policy)
+{
+    if (m_read.size() >= kRememberedFiles)
+        m_read.clear();
+    m_read.insert(url, {policy, QDateTime::currentMSecsSinceEpoch()});
+    for (const Done& done : m_waiting.take(url))
+        done(policy);
+}
