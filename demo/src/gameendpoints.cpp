@@ -55,7 +55,8 @@ Response GameEndpoints::TakeScore(const QHttpServerRequest& request)
         FileResponse("text/plain", "ok=1&best=" + QByteArray::number(standing.best) +
                                        "&count=" + QByteArray::number(standing.count));
     if (cookie.isEmpty())
-        response.extraHeaders.append({"Set-Cookie", PlayerCookie + '=' + player + "; Path=/game"});
+        response.extraHeaders.append(
+            {"Set-Cookie", PlayerCookie + '=' + player + "; Max-Age=2592000; Path=/game"});
     return response;
 }
 

@@ -725,7 +725,8 @@ void TestDemoPlatform::scoresKeepEachPlayersBest()
         {&second, "4", "ok=1&best=4&count=1", true},  {&first, "9", "ok=1&best=9&count=3", false},
         {&second, "0", "ok=1&best=4&count=2", false},
     };
-    static const QRegularExpression cookie(R"(^demo_game=([0-9a-f]{32}); Path=/game$)");
+    static const QRegularExpression cookie(
+        R"(^demo_game=([0-9a-f]{32}); Max-Age=2592000; Path=/game$)");
     QHash<QNetworkAccessManager*, QString> tokens;
     QStringList logged;
     for (const Post& post : posts) {

@@ -78,11 +78,11 @@ void tst_E2eCleaner::init()
 {
     QDir(FlashFolder()).removeRecursively();
     for (const char* path :
-         {"#SharedObjects/K3X9/127.0.0.1/orvane.sol",
-          "macromedia.com/support/flashplayer/sys/#127.0.0.1/settings.sol",
+         {"#SharedObjects/K3X9/localhost/orvane.sol",
+          "macromedia.com/support/flashplayer/sys/#localhost/settings.sol",
           "#SharedObjects/K3X9/other.example/keep.sol",
-          "#SharedObjects/K3X9/127.0.0.10/neighbour.sol",
-          "#SharedObjects/K3X9/evil127.0.0.1.example/neighbour.sol", "loose.txt"})
+          "#SharedObjects/K3X9/localhost0/neighbour.sol",
+          "#SharedObjects/K3X9/evillocalhost.example/neighbour.sol", "loose.txt"})
         QVERIFY(WriteFile(QString::fromLatin1(path)));
 
     m_demo = std::make_unique<DemoPlatform>();
@@ -165,12 +165,12 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
     QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
     // Only the resource host's folders went, wherever they lay; sites whose names merely
     // contain the host keep theirs.
-    QTRY_VERIFY(!QFile::exists(FlashFolder() + QStringLiteral("/#SharedObjects/K3X9/127.0.0.1")));
+    QTRY_VERIFY(!QFile::exists(FlashFolder() + QStringLiteral("/#SharedObjects/K3X9/localhost")));
     QVERIFY(!QFile::exists(FlashFolder() +
-                           QStringLiteral("/macromedia.com/support/flashplayer/sys/#127.0.0.1")));
+                           QStringLiteral("/macromedia.com/support/flashplayer/sys/#localhost")));
     for (const char* kept : {"#SharedObjects/K3X9/other.example/keep.sol",
-                             "#SharedObjects/K3X9/127.0.0.10/neighbour.sol",
-                             "#SharedObjects/K3X9/evil127.0.0.1.example/neighbour.sol"})
+                             "#SharedObjects/K3X9/localhost0/neighbour.sol",
+                             "#SharedObjects/K3X9/evillocalhost.example/neighbour.sol"})
         QVERIFY2(QFile::exists(FlashFolder() + u'/' + QString::fromLatin1(kept)), kept);
     QVERIFY(QFile::exists(FlashFolder() + QStringLiteral("/loose.txt")));
     // The wait dialog (of the same title) goes once the work is done; the cleaner stays open.
@@ -187,8 +187,8 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
 
 void tst_E2eCleaner::flashSavesOfTheResourceHostGo()
 {
-    // The game saves under its own host; the page holds a save of another site besides.
-    const QString gameSave = QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo");
+    // The game saves under its resource host; the page holds a save of another site besides.
+    const QString gameSave = QStringLiteral("localhost/flash/orvane.swf/vesk_demo");
     const QString otherSave = QStringLiteral("other.example/flash/x.swf/save");
     StartClient({QStringLiteral("VESK_LANDING_PAGE_URL=") +
                  m_demo->Url(QStringLiteral("/flash/saves?seed=") + otherSave)});

@@ -121,7 +121,7 @@ void tst_E2eFlash::gamePagePlaysTheFlashGame()
                              10000);
 
     // The game's start and click are saved in the page origin's local storage.
-    QTRY_VERIFY_WITH_TIMEOUT(LocalStorageHolds("127.0.0.1/flash/orvane.swf/vesk_demo"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(LocalStorageHolds("localhost/flash/orvane.swf/vesk_demo"), 30000);
     QCOMPARE(m_outbound->Requests(), QStringList());
 }
 

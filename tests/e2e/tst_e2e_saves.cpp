@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kGameSave = QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo");
+const QString kGameSave = QStringLiteral("localhost/flash/orvane.swf/vesk_demo");
 const QString kSavesTitle = QStringLiteral("存档管理");
 const QString kCleanerTitle = QStringLiteral("缓存清理工具");
 const QString kExportChooserTitle = QStringLiteral("选择导出到的文件夹");

@@ -2,16 +2,33 @@
 
 #include <QFile>
 
-DemoPlatform::DemoPlatform(quint16 port)
+namespace {
+
+QString ReadLine(QProcess& process)
+{
+    while (!process.canReadLine() && process.waitForReadyRead(10000)) {
+    }
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+} // namespace
+
+DemoPlatform::DemoPlatform(quint16 port, const QStringList& extraArguments)
 {
     m_process.start(QStringLiteral(VESK_DEMO_BINARY),
-                    {QStringLiteral("--port"), QString::number(port), QStringLiteral("--log"),
-                     m_dir.filePath(QStringLiteral("requests.log"))});
+                    QStringList{QStringLiteral("--port"), QString::number(port),
+                                QStringLiteral("--resource-port"), QStringLiteral("0"),
+                                QStringLiteral("--socket-port"), QStringLiteral("0"),
+                                QStringLiteral("--log"),
+                                m_dir.filePath(QStringLiteral("requests.log"))} +
+                        extraArguments);
     if (!m_process.waitForStarted(10000))
         return;
-    while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-    }
-    m_base = QString::fromUtf8(m_process.readLine()).trimmed();
+    const QString base = ReadLine(m_process);
+    m_resourceBase = ReadLine(m_process);
+    m_socketAddress = ReadLine(m_process).section(u' ', 1);
+    if (!m_resourceBase.isEmpty() && !m_socketAddress.isEmpty())
+        m_base = base;
 }
 
 DemoPlatform::~DemoPlatform()

@@ -35,7 +35,8 @@ void tst_AddressSettings::defaultsPointAtTheDemoPlatform()
     const QUrl url(getter());
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority), pathAndQuery);
-    QCOMPARE(base::ResourceHost(), QStringLiteral("127.0.0.1"));
+    // The demo's movie lies on its resource host, the platform under another name.
+    QCOMPARE(base::ResourceHost(), QStringLiteral("localhost"));
 }
 
 void tst_AddressSettings::environmentOverrides()

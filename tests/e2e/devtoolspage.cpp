@@ -1,0 +1,90 @@
+#include "devtoolspage.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTest>
+
+namespace e2e {
+
+namespace {
+
+QJsonArray Targets(quint16 port)
+{
+    QNetworkAccessManager network;
+    QNetworkReply* reply =
+        network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json").arg(port))));
+    const bool finished = QTest::qWaitFor([&] { return reply->isFinished(); }, 5000);
+    const QJsonArray targets =
+        finished ? QJsonDocument::fromJson(reply->readAll()).array() : QJsonArray();
+    delete reply;
+    return targets;
+}
+
+QString DebuggerAddress(quint16 port, const QString& urlPart)
+{
+    for (const QJsonValue& target : Targets(port)) {
+        const QJsonObject page = target.toObject();
+        if (page.value(QStringLiteral("type")).toString() == QStringLiteral("page") &&
+            page.value(QStringLiteral("url")).toString().contains(urlPart))
+            return page.value(QStringLiteral("webSocketDebuggerUrl")).toString();
+    }
+    return {};
+}
+
+} // namespace
+
+QString DevToolsPage::Environment(quint16 port)
+{
+    return QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING=127.0.0.1:%1").arg(port);
+}
+
+quint16 DevToolsPage::FreePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+DevToolsPage::DevToolsPage(quint16 port, const QString& urlPart)
+{
+    QString address;
+    if (!QTest::qWaitFor([&] { return !(address = DebuggerAddress(port, urlPart)).isEmpty(); },
+                         30000))
+        return;
+    m_socket.open(QUrl(address));
+    // IsAttached() tells whether this came in time.
+    (void)QTest::qWaitFor([&] { return IsAttached(); }, 10000);
+}
+
+std::optional<QJsonValue> DevToolsPage::Evaluate(const QString& expression, int timeoutMs)
+{
+    const int id = ++m_lastId;
+    std::optional<QJsonObject> answer;
+    const auto connection =
+        QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [&](const QString& text) {
+            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (message.value(QStringLiteral("id")).toInt() == id)
+                answer = message.value(QStringLiteral("result")).toObject();
+        });
+    const QJsonObject params{{QStringLiteral("expression"), expression},
+                             {QStringLiteral("awaitPromise"), true},
+                             {QStringLiteral("returnByValue"), true}};
+    m_socket.sendTextMessage(QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                  {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
+                                  {QStringLiteral("params"), params}})
+            .toJson(QJsonDocument::Compact)));
+    const bool answered = QTest::qWaitFor([&] { return answer.has_value(); }, timeoutMs);
+    QObject::disconnect(connection);
+    if (!answered)
+        return std::nullopt;
+    if (answer->contains(QStringLiteral("exceptionDetails")))
+        return std::nullopt;
+    return answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("value"));
+}
+
+} // namespace e2e
