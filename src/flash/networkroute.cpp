@@ -1,12 +1,11 @@
 #include "flash/networkroute.h"
 
-#include "flash/addressspace.h"
+#include "flash/addressreach.h"
 #include "flash/displaycontent.h"
 #include "flash/flashlog.h"
 #include "flash/profilecookiejar.h"
 
 #include <QDir>
-#include <QHostInfo>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QWebEngineCookieStore>
@@ -37,30 +36,6 @@ bool IsWebOrigin(const QUrl& origin)
     return (origin.scheme() == QLatin1String("http") ||
             origin.scheme() == QLatin1String("https")) &&
            !origin.host().isEmpty();
-}
-
-// The space a host's addresses lie in: for a page the most public of them, for a target the
-// most private, so that neither can pass for less than it is.
-void ResolveSpace(const QString& host, bool mostPublic, QObject* context,
-                  std::function<void(std::optional<AddressSpace>)> then)
-{
-    const auto pick = [mostPublic](const QList<QHostAddress>& addresses) {
-        std::optional<AddressSpace> space;
-        for (const QHostAddress& address : addresses) {
-            const AddressSpace each = AddressSpaceOf(address);
-            if (!space || (mostPublic ? each > *space : each < *space))
-                space = each;
-        }
-        return space;
-    };
-    const QHostAddress literal(host);
-    if (!literal.isNull()) {
-        then(pick({literal}));
-        return;
-    }
-    QHostInfo::lookupHost(host, context, [pick, then](const QHostInfo& info) {
-        then(info.error() == QHostInfo::NoError ? pick(info.addresses()) : std::nullopt);
-    });
 }
 
 QStringList NamesOf(const HeaderList& headers)
@@ -110,7 +85,7 @@ void NetworkRoute::Handle(const QUrl& pageOrigin, const RouteRequest& request, D
     ++m_open[key];
     ++m_openTotal;
     pending->counted = true;
-    CheckReach(pageOrigin, request.target, [this, pending](const QString& refusal) {
+    CheckReach(pageOrigin, request.target, this, [this, pending](const QString& refusal) {
         if (!refusal.isEmpty()) {
             Refuse(pending, refusal);
             return;
@@ -128,25 +103,6 @@ void NetworkRoute::Handle(const QUrl& pageOrigin, const RouteRequest& request, D
                    else
                        Refuse(pending, decision.rule);
                });
-    });
-}
-
-void NetworkRoute::CheckReach(const QUrl& pageOrigin, const QUrl& target,
-                              std::function<void(const QString&)> then)
-{
-    ResolveSpace(pageOrigin.host(), true, this, [this, target, then](auto page) {
-        if (!page) {
-            then(QStringLiteral("the page's host does not resolve"));
-            return;
-        }
-        ResolveSpace(target.host(), false, this, [page, then](auto reached) {
-            if (!reached)
-                then(QStringLiteral("the target's host does not resolve"));
-            else if (!MayReach(*page, *reached))
-                then(QStringLiteral("a page may not reach an address more private than its own"));
-            else
-                then({});
-        });
     });
 }
 
@@ -215,7 +171,7 @@ void NetworkRoute::Send(const std::shared_ptr<Pending>& pending)
             reply->abort();
             return;
         }
-        CheckReach(pending->pageOrigin, next,
+        CheckReach(pending->pageOrigin, next, this,
                    [reply = QPointer<QNetworkReply>(reply)](const QString& refusal) {
                        if (!reply)
                            return;
@@ -234,7 +190,11 @@ void NetworkRoute::Send(const std::shared_ptr<Pending>& pending)
 void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply* reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    // Errors below the content errors are the transfer's own (refused, cut off, timed out,
+    // over the size bound): whatever arrived is not the answer. An HTTP error status is one.
+    const bool transferFailed = reply->error() != QNetworkReply::NoError &&
+                                reply->error() < QNetworkReply::ContentAccessDenied;
+    if (!status.isValid() || transferFailed) {
         Refuse(pending, QStringLiteral("no answer: ") + reply->errorString());
         return;
     }

@@ -51,8 +51,6 @@ private:
     };
     using Decided = std::function<void(const flash::AccessDecision&)>;
 
-    void CheckReach(const QUrl& pageOrigin, const QUrl& target,
-                    std::function<void(const QString& refusal)> then);
     void Decide(const QUrl& pageOrigin, const QUrl& target, const QStringList& headers,
                 Decided decided);
     void DecideWithOthers(const QUrl& pageOrigin, const QUrl& target, const QStringList& headers,

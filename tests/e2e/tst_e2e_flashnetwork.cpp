@@ -185,7 +185,7 @@ void tst_E2eFlashNetwork::gameFromItsResourceHostPlaysOnline()
     QVERIFY2(stage.width() >= 600, "the game is not on screen");
     QVERIFY(Animates(stage));
     const QString resource = QUrl(m_demo->ResourceBase()).authority();
-    QCOMPARE(m_demo->CountRequests(QStringLiteral("GET %1 /flash/orvane.swf").arg(resource)), 1);
+    QCOMPARE(m_demo->CountRequests(m_demo->GameMovieRequest()), 1);
     QTRY_COMPARE_WITH_TIMEOUT(
         m_demo->CountRequests(QStringLiteral("GET %1 /flash/config.txt").arg(resource)), 1, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(

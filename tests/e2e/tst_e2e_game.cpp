@@ -193,8 +193,8 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
     QTRY_COMPARE(e2e::WindowGeometry(m_lobby->window).size(), screen);
     // The game's Flash loads its movie last, once its heavy start-up is over; until then the
     // client can be slow to hear of its own size changes.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_lobby->demo.CountRequests(QStringLiteral("GET /flash/orvane.swf")) >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->demo.CountRequests(m_lobby->demo.GameMovieRequest()) >= 1,
+                             30000);
 
     // A double click on the caption, away from the strips, restores the window.
     QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),

@@ -105,8 +105,8 @@ void tst_E2eZoom::keysWheelAndMenuZoomTheGameAcrossARestart()
         e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, QStringLiteral("S12")));
     QTRY_COMPARE_WITH_TIMEOUT(LastZoom(m_lobby->demo, kGamePage), 100, 20000);
     // Once the Flash movie plays it has the keyboard: the keys go to the page, not the frame.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_lobby->demo.CountRequests(QStringLiteral("GET /flash/orvane.swf")) >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->demo.CountRequests(m_lobby->demo.GameMovieRequest()) >= 1,
+                             30000);
     const QSize screen = e2e::ScreenSize();
     const QPoint middle(screen.width() / 2, screen.height() / 2);
 

@@ -1,6 +1,7 @@
 #include "demoplatform.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -41,6 +42,11 @@ DemoPlatform::~DemoPlatform()
 QString DemoPlatform::Url(const QString& pathAndQuery) const
 {
     return m_base + (pathAndQuery.startsWith(u'/') ? pathAndQuery.mid(1) : pathAndQuery);
+}
+
+QString DemoPlatform::GameMovieRequest() const
+{
+    return QStringLiteral("GET %1 /flash/orvane.swf").arg(QUrl(m_resourceBase).authority());
 }
 
 QStringList DemoPlatform::Requests() const

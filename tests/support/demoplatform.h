@@ -21,6 +21,8 @@ public:
     QString Url(const QString& pathAndQuery) const;
     // The resource host, where the game's movie lies: "http://localhost:PORT/".
     QString ResourceBase() const { return m_resourceBase; }
+    // The log line of the game page's movie, fetched from the resource host.
+    QString GameMovieRequest() const;
     // The game server's socket: "127.0.0.1:PORT".
     QString SocketAddress() const { return m_socketAddress; }
     // One "METHOD /path?query" line per request so far.
