@@ -1,6 +1,7 @@
 // The bundled demo game platform, served on loopback for the client and its tests.
 //
 //   vesk-demo-platform [--port N] [--resource-port N] [--socket-port N] [--no-socket-policy]
+//                      [--socket-policy-port N]
 //                      [--log FILE]
 //
 // Three lines on stdout name what it listens on: the platform, the game's resource host and
@@ -38,6 +39,7 @@ struct Options {
     HostPorts ports;
     QString logPath;
     bool socketPolicy = true;
+    std::optional<quint16> masterPolicyPort;
 };
 
 std::optional<quint16> ParsePort(const QString& name, const QString& text)
@@ -77,9 +79,12 @@ std::optional<Options> ParseOptions(const QCoreApplication& app)
         "socket-port", "Port of the game's socket server; default: the port + 2.", "N");
     const QCommandLineOption noPolicyOption("no-socket-policy",
                                             "Close socket policy requests unanswered.");
+    const QCommandLineOption masterPolicyOption(
+        "socket-policy-port", "Also answer socket policy requests on port N (Flash asks 843).",
+        "N");
     const QCommandLineOption logOption("log", "Append one line per request to FILE.", "FILE");
-    parser.addOptions(
-        {portOption, resourcePortOption, socketPortOption, noPolicyOption, logOption});
+    parser.addOptions({portOption, resourcePortOption, socketPortOption, noPolicyOption,
+                       masterPolicyOption, logOption});
     parser.process(app);
 
     const std::optional<quint16> port = ParsePort("port", parser.value(portOption));
@@ -93,6 +98,12 @@ std::optional<Options> ParseOptions(const QCoreApplication& app)
     options.ports = {*port, *resources, *socket};
     options.logPath = parser.value(logOption);
     options.socketPolicy = !parser.isSet(noPolicyOption);
+    if (parser.isSet(masterPolicyOption)) {
+        options.masterPolicyPort =
+            ParsePort("socket-policy-port", parser.value(masterPolicyOption));
+        if (!options.masterPolicyPort)
+            return std::nullopt;
+    }
     return options;
 }
 
@@ -133,6 +144,12 @@ int main(int argc, char* argv[])
     if (!socketServer.Listen(options->ports.socket)) {
         QTextStream(stderr) << "cannot listen on port " << options->ports.socket << " of 127.0.0.1"
                             << Qt::endl;
+        return 1;
+    }
+    if (options->masterPolicyPort &&
+        !socketServer.ListenForMasterPolicy(*options->masterPolicyPort)) {
+        QTextStream(stderr) << "cannot listen on port " << *options->masterPolicyPort
+                            << " of 127.0.0.1" << Qt::endl;
         return 1;
     }
     // Free ports (0) are known only now.

@@ -23,7 +23,9 @@ QByteArray SocketPolicy(quint16 port)
 SocketGameServer::SocketGameServer(RequestLog& log, bool answerPolicy)
     : m_log(log), m_answerPolicy(answerPolicy)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &SocketGameServer::Accept);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(m_server); });
+    connect(&m_masterPolicyServer, &QTcpServer::newConnection, this,
+            [this] { Accept(m_masterPolicyServer); });
 }
 
 bool SocketGameServer::Listen(quint16 port)
@@ -31,9 +33,14 @@ bool SocketGameServer::Listen(quint16 port)
     return m_server.listen(QHostAddress::LocalHost, port);
 }
 
-void SocketGameServer::Accept()
+bool SocketGameServer::ListenForMasterPolicy(quint16 port)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    return m_masterPolicyServer.listen(QHostAddress::LocalHost, port);
+}
+
+void SocketGameServer::Accept(QTcpServer& server)
+{
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
         auto peer = std::make_shared<Peer>();
         connect(socket, &QTcpSocket::readyRead, this,
                 [this, socket, peer] { Read(*socket, *peer); });

@@ -11,13 +11,17 @@ class RequestLog;
 // message is "<policy-file-request/>" gets the socket policy that lets movies from "localhost"
 // connect, or nothing when it is withheld, and is closed. Any other is a game connection:
 // "<heartbeat n="K"/>" is answered with "<online players="P"/>", P the open game connections.
-// Every event goes to the request log with "SOCKET" or "HEARTBEAT" in front.
+// Every event goes to the request log with "SOCKET" or "HEARTBEAT" in front. The same policy
+// may also be served on a port of its own (ListenForMasterPolicy).
 class SocketGameServer : public QObject {
 public:
     SocketGameServer(RequestLog& log, bool answerPolicy);
 
     // False when the port (a free one for 0) is taken.
     bool Listen(quint16 port);
+    // Also answers policy requests on another port, as a site's master socket policy on port
+    // 843, where Flash Player asks first; false when that port is taken or not ours to open.
+    bool ListenForMasterPolicy(quint16 port);
     quint16 Port() const { return m_server.serverPort(); }
 
 private:
@@ -28,7 +32,7 @@ private:
         bool dropped = false;
     };
 
-    void Accept();
+    void Accept(QTcpServer& server);
     void Read(QTcpSocket& socket, Peer& peer);
     void Take(QTcpSocket& socket, Peer& peer, const QByteArray& message);
     void AnswerPolicy(QTcpSocket& socket);
@@ -39,4 +43,5 @@ private:
     const bool m_answerPolicy;
     int m_players = 0;
     QTcpServer m_server;
+    QTcpServer m_masterPolicyServer;
 };

@@ -187,6 +187,44 @@
         };
     }
 
+    // The emulator opens a socket only through a WebSocket named in its configuration for
+    // that exact host and port before the movie starts. The client offers those a page's
+    // movies may have; they fill the list while the emulator prepares, without holding the
+    // movie back.
+    function offerSockets(player, options) {
+        var movie = typeof options === 'string' ? options : options && options.url;
+        var endpoints = [];
+        var request = new XMLHttpRequest();
+        request.open('GET', settings.sockets + '?movie=' +
+                     encodeURIComponent(movie ? new URL(movie, document.baseURI).href : ''));
+        request.onload = function () {
+            try {
+                endpoints.push.apply(endpoints, JSON.parse(request.responseText));
+            } catch (error) {
+                console.warn('No sockets for Flash: ' + error);
+            }
+        };
+        request.send();
+        player.config = Object.assign({}, player.config, {socketProxy: endpoints});
+    }
+
+    // The emulator's players are custom elements; their load() starts a movie.
+    function offerSocketsAtEveryLoad() {
+        var define = customElements.define;
+        customElements.define = function (name, constructor, options) {
+            var prototype = constructor && constructor.prototype;
+            if (/^ruffle-/.test(name) && prototype && prototype.load && !prototype.load.offersSockets) {
+                var load = prototype.load;
+                prototype.load = function (options) {
+                    offerSockets(this, options);
+                    return load.apply(this, arguments);
+                };
+                prototype.load.offersSockets = true;
+            }
+            return define.call(this, name, constructor, options);
+        };
+    }
+
     // The emulator's players; media elements send the same events.
     function isMovie(element) {
         return /^RUFFLE-/.test(element.tagName);
@@ -253,6 +291,7 @@
 
     installFlashPlugin();
     routeEmulatorFetches();
+    offerSocketsAtEveryLoad();
     focusFirstMovie();
     layerEveryMovie();
     var player = window.RufflePlayer = window.RufflePlayer || {};

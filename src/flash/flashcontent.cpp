@@ -8,6 +8,7 @@
 #include "flash/networkroute.h"
 #include "flash/ruffleconfig.h"
 #include "flash/ruffleinjection.h"
+#include "flash/socketbridge.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -45,7 +46,8 @@ void EnableFlashContent(QWebEngineProfile* profile)
     profile->installUrlSchemeHandler(kFlashScheme,
                                      new FlashSchemeHandler(std::move(files), profile));
     auto* route = new NetworkRoute(profile, profile);
-    profile->installUrlSchemeHandler(kNetScheme, new NetSchemeHandler(*route, profile));
+    auto* sockets = new SocketBridge(*route, profile);
+    profile->installUrlSchemeHandler(kNetScheme, new NetSchemeHandler(*route, *sockets, profile));
     profile->scripts()->insert(RuffleInjectionScript(RuffleConfig(base, font), base,
                                                      base.resolved(QUrl(kLoader)), RouteAddress()));
 }

@@ -2,18 +2,39 @@
 
 #include "flash/flashlog.h"
 #include "flash/networkroute.h"
+#include "flash/socketbridge.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
 #include <QPointer>
+#include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
 
-NetSchemeHandler::NetSchemeHandler(NetworkRoute& route, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), m_route(route)
+NetSchemeHandler::NetSchemeHandler(NetworkRoute& route, SocketBridge& sockets, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), m_route(route), m_sockets(sockets)
 {
+}
+
+void NetSchemeHandler::OfferSockets(QWebEngineUrlRequestJob* job)
+{
+    const QUrl movie(
+        QUrlQuery(job->requestUrl()).queryItemValue(QStringLiteral("movie"), QUrl::FullyDecoded));
+    m_sockets.Offer(job->initiator(), movie,
+                    [job = QPointer<QWebEngineUrlRequestJob>(job)](const QJsonArray& endpoints) {
+                        if (!job)
+                            return;
+                        auto* body = new QBuffer(job);
+                        body->setData(QJsonDocument(endpoints).toJson(QJsonDocument::Compact));
+                        job->reply("application/json", body);
+                    });
 }
 
 void NetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
+    if (job->requestMethod() == "GET" && job->requestUrl().path() == QLatin1String("/sockets")) {
+        OfferSockets(job);
+        return;
+    }
     const flash::RouteParse parsed = flash::ParseRouteRequest(job->requestUrl());
     if (job->requestMethod() != "GET" || !parsed.request) {
         qCWarning(lcFlash, "Refused a malformed Flash request of %s: %s",

@@ -23,14 +23,6 @@ constexpr int kTransferTimeoutMs = 60000;
 constexpr qsizetype kMoviesPerPage = 64;
 constexpr qsizetype kLoggedRefusals = 1024;
 
-QString OriginKey(const QUrl& url)
-{
-    return url
-        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                  QUrl::RemoveUserInfo)
-        .toString();
-}
-
 bool IsWebOrigin(const QUrl& origin)
 {
     return (origin.scheme() == QLatin1String("http") ||
@@ -60,6 +52,14 @@ HeaderList VisibleHeaders(const QNetworkReply& reply)
 }
 
 } // namespace
+
+QString flash::OriginKey(const QUrl& url)
+{
+    return url
+        .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                  QUrl::RemoveUserInfo)
+        .toString();
+}
 
 NetworkRoute::NetworkRoute(QWebEngineProfile* profile, QObject* parent)
     : QObject(parent), m_userAgent(profile->httpUserAgent().toUtf8())

@@ -17,6 +17,9 @@ class QWebEngineProfile;
 namespace flash {
 
 // What the route did with a request: the answer to hand to the movie, or why it refused.
+// "scheme://host:port" of an address: the key of a page's origin.
+QString OriginKey(const QUrl& url);
+
 struct RouteResult {
     std::optional<RouteAnswer> answer;
     QString refusal;
@@ -41,6 +44,8 @@ public:
     NetworkRoute(QWebEngineProfile* profile, QObject* parent);
 
     void Handle(const QUrl& pageOrigin, const flash::RouteRequest& request, Done done);
+    // The movies a page of that origin is known to show, its own origin among them.
+    QList<QUrl> MoviesOf(const QUrl& pageOrigin) const;
 
 private:
     struct Pending {
@@ -59,7 +64,6 @@ private:
     void Answer(const std::shared_ptr<Pending>& pending, QNetworkReply* reply);
     void Finish(const std::shared_ptr<Pending>& pending, const flash::RouteResult& result);
     void Refuse(const std::shared_ptr<Pending>& pending, const QString& rule);
-    QList<QUrl> MoviesOf(const QUrl& pageOrigin) const;
     void RememberMovie(const QUrl& pageOrigin, const QUrl& movie);
 
     QNetworkAccessManager m_network;

@@ -9,10 +9,12 @@ namespace flash {
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader, const QUrl& route)
 {
-    const QJsonObject settings = {{QStringLiteral("config"), config},
-                                  {QStringLiteral("base"), base.toString()},
-                                  {QStringLiteral("loader"), loader.toString()},
-                                  {QStringLiteral("route"), route.toString()}};
+    const QJsonObject settings = {
+        {QStringLiteral("config"), config},
+        {QStringLiteral("base"), base.toString()},
+        {QStringLiteral("loader"), loader.toString()},
+        {QStringLiteral("route"), route.toString()},
+        {QStringLiteral("sockets"), route.resolved(QUrl(QStringLiteral("sockets"))).toString()}};
     QWebEngineScript script;
     script.setName(QStringLiteral("vesk-flash"));
     script.setWorldId(QWebEngineScript::MainWorld);

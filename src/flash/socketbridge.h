@@ -1,0 +1,48 @@
+#pragma once
+
+#include "flash/socketpolicies.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QObject>
+#include <QWebSocketServer>
+
+#include <functional>
+
+class NetworkRoute;
+class QWebSocket;
+
+// The movies' TCP sockets. The emulator opens a socket only as a WebSocket to an address
+// named for that exact host and port before the movie starts, so the client offers one for
+// every port the master socket policies (port 843) of the page's and the movie's hosts grant,
+// and carries what crosses it to the TCP server once the socket policy grants the movie's
+// domain and port, as Flash Player did. Who asks is the page's origin from the WebSocket's
+// handshake, which the engine writes, and the movies the route has seen that page load; a
+// secret in the address keeps other local programs out.
+class SocketBridge : public QObject {
+    Q_OBJECT
+
+public:
+    using Offered = std::function<void(const QJsonArray& endpoints)>;
+
+    SocketBridge(NetworkRoute& route, QObject* parent);
+
+    // The endpoints to offer the emulator for a page and the movie it is about to load: the
+    // host, port and proxy address of each, as its socketProxy configuration takes them.
+    void Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offered);
+
+private:
+    void Accept();
+    void Decide(QWebSocket* client, const QString& host, quint16 port);
+    void Relay(QWebSocket* client, const QString& host, quint16 port, const QByteArray& early);
+    void Refuse(QWebSocket* client, const QString& host, quint16 port, const QString& rule);
+    QString ProxyUrl(const QString& host, quint16 port) const;
+
+    NetworkRoute& m_route;
+    SocketPolicies m_policies{this};
+    QWebSocketServer m_server;
+    QByteArray m_secret;
+    QHash<QString, int> m_open;
+    int m_openTotal = 0;
+};
