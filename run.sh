@@ -6,7 +6,12 @@ scripts/install-deps.sh
 scripts/build.sh
 
 port=$(sed -n 's/^VESK_DEMO_PORT:STRING=//p' build/CMakeCache.txt)
-build/demo/vesk-demo-platform --port "$port" &
+# Flash Player asks port 843 for a site's master socket policy; only root may open it.
+policy=()
+if [[ $(id -u) -eq 0 ]]; then
+    policy=(--socket-policy-port 843)
+fi
+build/demo/vesk-demo-platform --port "$port" "${policy[@]}" &
 demo=$!
 trap 'kill "$demo" 2>/dev/null || true' EXIT
 

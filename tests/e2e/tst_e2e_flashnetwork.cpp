@@ -1,8 +1,10 @@
 // The game's Flash reaches its servers under Flash Player's rules, not the page's CORS: the
 // demo game comes from its resource host (another origin than its page), reads its
 // configuration there, posts its scores to a game server of a third origin that grants it in
-// crossdomain.xml, with the cookies of the profile. A host without such a policy is refused,
-// to the movie and to the page's own scripts alike, and bodies of every byte cross intact.
+// crossdomain.xml, with the cookies of the profile, and keeps a socket to the game server,
+// granted by its socket policy on port 843 (so these tests need root). A host without such a
+// policy is refused, to the movie and to the page's own scripts alike, and bodies of every
+// byte cross intact.
 #include "demoplatform.h"
 #include "devtoolspage.h"
 #include "e2eharness.h"
@@ -17,11 +19,27 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace e2e;
 
-const QPoint kFirstServerCard(279, 105);
+const QString kWindowTitle = QStringLiteral("KivoOrvane");
+
+// Flash Player's port of the master socket policy, which the demo serves only when it may.
+QStringList MasterSocketPolicy(const QStringList& more = {})
+{
+    return geteuid() == 0
+               ? QStringList{QStringLiteral("--socket-policy-port"), QStringLiteral("843")} + more
+               : more;
+}
+
+int CountStarting(const QStringList& lines, const QString& start)
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const QString& line) { return line.startsWith(start); }));
+}
 
 // A server of a third origin with a data file and, when given one, a policy file.
 class ThirdHost {
@@ -109,6 +127,8 @@ private slots:
     void aThirdHostIsReadOnlyWithItsPolicy_data();
     void aThirdHostIsReadOnlyWithItsPolicy();
     void aBodyOfEveryByteArrivesExactly();
+    void theGameKeepsItsSocketAlsoWhileHidden();
+    void aSocketWithoutPolicyIsRefused();
 
 private:
     void StartClient(const QString& landingPage);
@@ -126,7 +146,7 @@ private:
 void tst_E2eFlashNetwork::init()
 {
     QVERIFY(QDir(ProfileFolder()).removeRecursively());
-    m_demo = std::make_unique<DemoPlatform>();
+    m_demo = std::make_unique<DemoPlatform>(0, MasterSocketPolicy());
     QVERIFY(m_demo->IsRunning());
     m_devToolsPort = DevToolsPage::FreePort();
     QVERIFY(m_devToolsPort != 0);
@@ -299,6 +319,87 @@ void tst_E2eFlashNetwork::aBodyOfEveryByteArrivesExactly()
     const QString sha1 =
         QString::fromLatin1(QCryptographicHash::hash(every, QCryptographicHash::Sha1).toHex());
     QCOMPARE(m_demo->CountRequests(QStringLiteral("ECHO 256 ") + sha1), 1);
+}
+
+void tst_E2eFlashNetwork::theGameKeepsItsSocketAlsoWhileHidden()
+{
+    if (geteuid() != 0)
+        QSKIP("the master socket policy's port 843 needs root");
+    OpenOnlinePage();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->Requests().contains(QStringLiteral("HEARTBEAT 2 players=1")),
+                             20000);
+    QCOMPARE(m_demo->CountRequests(QStringLiteral("SOCKET open")), 1);
+
+    // Hidden by F9, the game goes on talking to its server.
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(VisibleWindows(m_client->Pid(), kWindowTitle).isEmpty());
+    const int beats = CountStarting(m_demo->Requests(), QStringLiteral("HEARTBEAT "));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        CountStarting(m_demo->Requests(), QStringLiteral("HEARTBEAT ")) >= beats + 3, 20000);
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_COMPARE(VisibleWindows(m_client->Pid(), kWindowTitle).size(), 1);
+
+    // A page's own script cannot take the socket route to a port no policy grants.
+    const auto offered = m_page->Evaluate(
+        QStringLiteral(
+            "new Promise(function (resolve) {"
+            "  var request = new XMLHttpRequest();"
+            "  request.open('GET', 'vesk-flash-net:/sockets?movie=' + encodeURIComponent('%1'));"
+            "  request.onload = function () { resolve(JSON.parse(request.responseText)); };"
+            "  request.send();"
+            "})")
+            .arg(m_demo->ResourceBase() + "flash/orvane.swf"));
+    QVERIFY(offered);
+    const QString proxy =
+        offered->toArray().first().toObject().value(QStringLiteral("proxyUrl")).toString();
+    QVERIFY2(proxy.startsWith(QStringLiteral("ws://127.0.0.1:")), qPrintable(proxy));
+    const quint16 platformPort = QUrl(m_demo->Base()).port();
+    QString elsewhere = proxy;
+    elsewhere.replace(QRegularExpression(QStringLiteral("port=\\d+")),
+                      QStringLiteral("port=%1").arg(platformPort));
+    const auto answer = m_page->Evaluate(
+        QStringLiteral(
+            "new Promise(function (resolve) {"
+            "  var socket = new WebSocket('%1');"
+            "  socket.binaryType = 'arraybuffer';"
+            "  var received = 0;"
+            "  socket.onopen = function () { socket.send(new TextEncoder().encode('GET / "
+            "HTTP/1.0\\r\\n\\r\\n')); };"
+            "  socket.onmessage = function (event) { received += event.data.byteLength; };"
+            "  socket.onclose = function () { resolve(received); };"
+            "})")
+            .arg(elsewhere));
+    QVERIFY(answer);
+    QCOMPARE(answer->toInt(), 0);
+    QVERIFY2(m_client->Log().contains(QStringLiteral("Refused a Flash socket of %1 to 127.0.0.1:%2")
+                                          .arg(m_demo->Base().chopped(1))
+                                          .arg(platformPort)),
+             qPrintable(m_client->Log()));
+
+    // The page going away closes the game's socket at the server; the new page opens another.
+    QVERIFY(PressKey(QStringLiteral("F5")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("SOCKET closed")), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_demo->CountRequests(QStringLiteral("SOCKET open")), 2, 30000);
+}
+
+void tst_E2eFlashNetwork::aSocketWithoutPolicyIsRefused()
+{
+    if (geteuid() != 0)
+        QSKIP("the master socket policy's port 843 needs root");
+    m_demo.reset();
+    m_demo = std::make_unique<DemoPlatform>(
+        0, MasterSocketPolicy({QStringLiteral("--no-socket-policy")}));
+    QVERIFY(m_demo->IsRunning());
+    OpenOnlinePage();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_demo->CountRequests(QStringLiteral("GET /flash/report?page=online&event=socket&ok=0")), 1,
+        20000);
+    QVERIFY(m_demo->Requests().contains(QStringLiteral("SOCKET policy withheld")));
+    QCOMPARE(m_demo->CountRequests(QStringLiteral("SOCKET open")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eFlashNetwork)
