@@ -20,6 +20,7 @@ constexpr int kSocketsInAll = 32;
 // cost every movie start of the page.
 constexpr qsizetype kOfferedPortsPerHost = 256;
 constexpr qint64 kUnsentLimit = 4 * 1024 * 1024;
+constexpr qsizetype kLoggedRefusals = 1024;
 
 QUrl HostAddress(const QString& host)
 {
@@ -218,7 +219,14 @@ void SocketBridge::Relay(QWebSocket* client, const QString& host, quint16 port,
 void SocketBridge::Refuse(QWebSocket* client, const QString& host, quint16 port,
                           const QString& rule)
 {
-    qCWarning(lcFlash, "Refused a Flash socket of %s to %s:%u: %s", qPrintable(client->origin()),
-              qPrintable(host), port, qPrintable(rule));
+    const QString said =
+        client->origin() + u'\n' + host + u':' + QString::number(port) + u'\n' + rule;
+    if (m_logged.size() >= kLoggedRefusals)
+        m_logged.clear();
+    if (!m_logged.contains(said)) {
+        m_logged.insert(said);
+        qCWarning(lcFlash, "Refused a Flash socket of %s to %s:%u: %s",
+                  qPrintable(client->origin()), qPrintable(host), port, qPrintable(rule));
+    }
     client->close(QWebSocketProtocol::CloseCodePolicyViolated);
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
+#include <QSet>
 #include <QWebSocketServer>
 
 #include <functional>
@@ -44,5 +45,6 @@ private:
     QWebSocketServer m_server;
     QByteArray m_secret;
     QHash<QString, int> m_open;
+    QSet<QString> m_logged;
     int m_openTotal = 0;
 };
