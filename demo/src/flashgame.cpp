@@ -47,9 +47,9 @@ QByteArray FlashStagePage()
     return StagePage(LocalGameMovie(), {});
 }
 
-QByteArray FlashFramedPage()
+QByteArray FlashFramedPage(const QString& framed)
 {
-    return FillTemplate("flash_framed.html", {}).toUtf8();
+    return FillTemplate("flash_framed.html", {{"frame", Html(framed)}}).toUtf8();
 }
 
 QByteArray FlashSavesPage(const GameMovie& movie)

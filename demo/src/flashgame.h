@@ -27,10 +27,10 @@ GameMovie ResourceGameMovie(const HostPorts& ports);
 GameMovie OnlineGameMovie(const HostPorts& ports);
 
 // The pages that show the game on its own: /flash/stage holds only the game, /flash/framed
-// shows that page inside a frame, /flash/saves shows the game from the resource host and reports
-// the saves in its local storage to /flash/saves/report, /flash/online is /flash/stage with the
-// online game.
+// shows that page inside a frame (/flash/online-framed the online one), /flash/saves shows the game
+// from the resource host and reports the saves in its local storage to /flash/saves/report,
+// /flash/online is /flash/stage with the online game.
 QByteArray FlashStagePage();
-QByteArray FlashFramedPage();
+QByteArray FlashFramedPage(const QString& framed);
 QByteArray FlashSavesPage(const GameMovie& movie);
 QByteArray FlashOnlinePage(const GameMovie& online);

@@ -629,6 +629,8 @@ void TestDemoPlatform::flashPagesShowTheGame_data()
     QTest::newRow("stage") << "/flash/stage" << alone;
     QTest::newRow("framed") << "/flash/framed"
                             << "<iframe src=\"/flash/stage\"";
+    QTest::newRow("online framed") << "/flash/online-framed"
+                                   << "<iframe src=\"/flash/online\"";
     QTest::newRow("saves") << "/flash/saves"
                            << "<embed src=\"" + movie +
                                   "\" type=\"application/x-shockwave-flash\" width=\"100%\" "

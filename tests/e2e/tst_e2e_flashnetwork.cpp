@@ -129,6 +129,7 @@ private slots:
     void aBodyOfEveryByteArrivesExactly();
     void theGameKeepsItsSocketAlsoWhileHidden();
     void aSocketWithoutPolicyIsRefused();
+    void theOnlineGameInAFramePlays();
 
 private:
     void StartClient(const QString& landingPage);
@@ -400,6 +401,21 @@ void tst_E2eFlashNetwork::aSocketWithoutPolicyIsRefused()
         20000);
     QVERIFY(m_demo->Requests().contains(QStringLiteral("SOCKET policy withheld")));
     QCOMPARE(m_demo->CountRequests(QStringLiteral("SOCKET open")), 0);
+}
+
+// The same rules hold for a movie in a frame: the engine names the frame's origin.
+void tst_E2eFlashNetwork::theOnlineGameInAFramePlays()
+{
+    StartClient(m_demo->Url(QStringLiteral("/flash/online-framed")));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(m_demo->CountRequests(m_demo->GameMovieRequest()), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_demo->CountRequests(QStringLiteral("GET /flash/report?page=online&event=config&ok=1")), 1,
+        30000);
+    if (geteuid() == 0)
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_demo->Requests().contains(QStringLiteral("HEARTBEAT 1 players=1")), 20000);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eFlashNetwork)
