@@ -2,7 +2,10 @@
 // CORS fetch in the same client and in Chromium: a page of one origin asks a server of another
 // origin (which sends CORS headers and grants every domain in its crossdomain.xml) for a small
 // text and for the echo of a 1 KiB body, many times in a row, the browser's way and the way the
-// emulator's requests go. Medians and 90th percentiles per request are printed.
+// emulator's requests go; and the echo of 64 bytes over a movie's socket to a TCP server: in the
+// client through its socket bridge, offered by the master socket policy on port 843 (so that
+// row needs root), in Chromium through a WebSocket bridge of the bench's own. Medians and 90th
+// percentiles per request are printed.
 //
 // Run on a display, after building (Chromium from Debian's chromium package):
 //   build/bench/vesk-bench-flashnetwork [requests] [chromium binary]
@@ -19,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -30,10 +35,10 @@ constexpr int kDeadlineMs = 180000;
 // Measures after the load, then reports each kind's median and 90th percentile. The emulator's
 // requests are told by the emulator's script address on the call stack, which eval's sourceURL
 // gives the function here.
-QByteArray BenchPage(const QString& data, int requests)
+QByteArray BenchPage(const QString& data, int requests, quint16 echoPort, const QString& bridge)
 {
     return QStringLiteral(R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><script>
-var DATA = '%1', N = %2;
+var DATA = '%1', N = %2, ECHO_PORT = %3, BRIDGE = '%4';
 var emulatorFetch = eval('(function (url, init) { return fetch(url, init); })\n//# sourceURL=vesk-flash:/bench.js');
 var body = new Uint8Array(1024).map(function (_, i) { return i; });
 async function timed(request) {
@@ -55,6 +60,46 @@ async function measure(kind, request) {
   var each = (performance.now() - start) / (Math.ceil(N / 16) * 16);
   await fetch('/report?kind=' + kind + '&median=' + times[N >> 1] + '&p90=' + times[Math.floor(N * 0.9)] + '&each=' + each);
 }
+// The client offers its bridge for the echo server's port; elsewhere the bench's own serves.
+function socketAddress() {
+  return new Promise(function (resolve) {
+    var request = new XMLHttpRequest();
+    request.open('GET', 'vesk-flash-net:/sockets?movie=');
+    request.onload = function () {
+      var offered = JSON.parse(request.responseText).filter(function (endpoint) {
+        return endpoint.port === ECHO_PORT;
+      });
+      resolve(offered.length ? offered[0].proxyUrl : null);
+    };
+    request.onerror = function () { resolve(BRIDGE); };
+    request.send();
+  });
+}
+async function measureSocket() {
+  var address = await socketAddress();
+  if (!address)
+    return;
+  var socket = new WebSocket(address);
+  socket.binaryType = 'arraybuffer';
+  await new Promise(function (resolve) { socket.onopen = resolve; });
+  var message = new Uint8Array(64);
+  var echo = function () {
+    return new Promise(function (resolve) {
+      socket.onmessage = resolve;
+      socket.send(message);
+    });
+  };
+  var times = [];
+  for (var i = 0; i < N + 10; ++i) {
+    var start = performance.now();
+    await echo();
+    if (i >= 10)
+      times.push(performance.now() - start);
+  }
+  socket.close();
+  times.sort(function (a, b) { return a - b; });
+  await fetch('/report?kind=socket-echo&median=' + times[N >> 1] + '&p90=' + times[Math.floor(N * 0.9)]);
+}
 window.onload = async function () {
   var get = {method: 'GET'};
   var post = {method: 'POST', body: body, headers: {'Content-Type': 'application/octet-stream'}};
@@ -62,11 +107,14 @@ window.onload = async function () {
   await measure('route-get', function () { return emulatorFetch(DATA + '/data', get); });
   await measure('browser-post', function () { return fetch(DATA + '/echo', post); });
   await measure('route-post', function () { return emulatorFetch(DATA + '/echo', post); });
+  await measureSocket();
   await fetch('/report?kind=done');
 };
 </script></body></html>)")
         .arg(data)
         .arg(requests)
+        .arg(echoPort)
+        .arg(bridge)
         .toUtf8();
 }
 
@@ -134,6 +182,67 @@ private:
     QTcpServer m_server;
 };
 
+// A TCP server that sends back what it gets; with the master socket policy on port 843 that
+// grants its port to every domain, where the bench may open that port.
+class EchoServer {
+public:
+    EchoServer()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [socket] { socket->write(socket->readAll()); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_policy, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_policy.nextPendingConnection()) {
+                socket->write("<cross-domain-policy><allow-access-from domain=\"*\" to-ports=\"" +
+                              QByteArray::number(Port()) + "\"/></cross-domain-policy>" + '\0');
+                socket->disconnectFromHost();
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!m_policy.listen(QHostAddress::LocalHost, 843))
+            std::printf("no master socket policy on port 843 (%s): the client has no socket row\n",
+                        qPrintable(m_policy.errorString()));
+    }
+    quint16 Port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+    QTcpServer m_policy;
+};
+
+// What a site offers a browser without the client: a WebSocket carried to the TCP server.
+class WebSocketBridge {
+public:
+    explicit WebSocketBridge(quint16 target)
+        : m_server(QStringLiteral("bench"), QWebSocketServer::NonSecureMode)
+    {
+        QObject::connect(&m_server, &QWebSocketServer::newConnection, [this, target] {
+            while (QWebSocket* client = m_server.nextPendingConnection()) {
+                auto* server = new QTcpSocket(client);
+                server->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                QObject::connect(client, &QWebSocket::binaryMessageReceived, server,
+                                 [server](const QByteArray& message) { server->write(message); });
+                QObject::connect(server, &QTcpSocket::readyRead, client, [client, server] {
+                    client->sendBinaryMessage(server->readAll());
+                });
+                QObject::connect(client, &QWebSocket::disconnected, client, &QObject::deleteLater);
+                server->connectToHost(QHostAddress::LocalHost, target);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString Url() const { return QStringLiteral("ws://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    QWebSocketServer m_server;
+};
+
 struct Figure {
     double median = 0, p90 = 0, eachOf16 = 0;
 };
@@ -143,8 +252,8 @@ class Sites {
 public:
     explicit Sites(int requests)
     {
-        const QByteArray page =
-            BenchPage(QStringLiteral("http://127.0.0.1:%1").arg(m_data.Port()), requests);
+        const QByteArray page = BenchPage(QStringLiteral("http://127.0.0.1:%1").arg(m_data.Port()),
+                                          requests, m_echo.Port(), m_bridge.Url());
         m_page.route(QStringLiteral("/bench"),
                      [page] { return QHttpServerResponse("text/html", page); });
         m_page.route(QStringLiteral("/report"), [this](const QHttpServerRequest& request) {
@@ -163,6 +272,8 @@ public:
 
 private:
     DataServer m_data;
+    EchoServer m_echo;
+    WebSocketBridge m_bridge{m_echo.Port()};
     QHttpServer m_page;
     quint16 m_pagePort = 0;
     QHash<QString, Figure> m_figures;
@@ -187,11 +298,16 @@ bool Run(Sites& sites, const QString& program, const QStringList& arguments,
 
 void Print(const char* browser, const QHash<QString, Figure>& figures)
 {
-    for (const char* kind : {"browser-get", "route-get", "browser-post", "route-post"}) {
+    for (const char* kind :
+         {"browser-get", "route-get", "browser-post", "route-post", "socket-echo"}) {
         const auto found = figures.constFind(QLatin1String(kind));
-        if (found != figures.constEnd())
-            std::printf("%-9s %-13s median %7.3f ms   p90 %7.3f ms   16 at once %7.3f ms each\n",
-                        browser, kind, found->median, found->p90, found->eachOf16);
+        if (found == figures.constEnd())
+            continue;
+        std::printf("%-9s %-13s median %7.3f ms   p90 %7.3f ms", browser, kind, found->median,
+                    found->p90);
+        if (found->eachOf16 > 0)
+            std::printf("   16 at once %7.3f ms each", found->eachOf16);
+        std::printf("\n");
     }
     std::fflush(stdout);
 }
