@@ -236,4 +236,30 @@ AccessDecision DecideSocketAccess(const QList<QUrl>& movieUrls, const QString& h
     return {false, QStringLiteral("no socket policy grants ") + Endpoint(host, port)};
 }
 
+QList<quint16> OfferablePorts(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls,
+                              qsizetype limit)
+{
+    QList<quint16> ports;
+    for (const AccessGrant& grant : policy.accessGrants) {
+        const bool forMovie =
+            std::any_of(movieUrls.begin(), movieUrls.end(), [&](const QUrl& movie) {
+                return DomainMatches(grant.domain, HostOf(movie));
+            });
+        if (!forMovie)
+            continue;
+        for (const QString& item : grant.toPorts.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList bounds = item.trimmed().split(u'-');
+            const uint first = bounds.value(0).toUInt();
+            const uint last = bounds.size() == 2 ? bounds.value(1).toUInt() : first;
+            for (uint port = first; port >= 1 && port <= last && port <= 65535; ++port) {
+                if (ports.size() >= limit)
+                    return ports;
+                if (!ports.contains(quint16(port)))
+                    ports.append(quint16(port));
+            }
+        }
+    }
+    return ports;
+}
+
 } // namespace flash

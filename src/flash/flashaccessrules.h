@@ -62,4 +62,9 @@ AccessDecision DecideSocketAccess(const QList<QUrl>& movieUrls, const QString& h
                                   const std::optional<CrossDomainPolicy>& masterPolicy,
                                   const std::optional<CrossDomainPolicy>& targetPortPolicy);
 
+// The ports a socket policy names for one of movieUrls' hosts, in its order, at most limit of
+// them: single ports and ranges. "*" names no port one can list, so it adds none.
+QList<quint16> OfferablePorts(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls,
+                              qsizetype limit);
+
 } // namespace flash

@@ -30,32 +30,6 @@ QUrl HostAddress(const QString& host)
     return url;
 }
 
-// The ports a master socket policy grants one of the movies, single ports and ranges, as many
-// as may be offered; "*" grants them all, which cannot be offered one by one.
-QList<quint16> GrantedPorts(const flash::CrossDomainPolicy& policy, const QList<QUrl>& movies)
-{
-    QList<quint16> ports;
-    for (const flash::AccessGrant& grant : policy.accessGrants) {
-        const bool forMovie = std::any_of(movies.begin(), movies.end(), [&](const QUrl& movie) {
-            return flash::DomainMatches(grant.domain, movie.host());
-        });
-        if (!forMovie)
-            continue;
-        for (const QString& part : grant.toPorts.split(u',', Qt::SkipEmptyParts)) {
-            const QStringList bounds = part.trimmed().split(u'-');
-            const uint first = bounds.value(0).toUInt();
-            const uint last = bounds.size() == 2 ? bounds.value(1).toUInt() : first;
-            for (uint port = first; port >= 1 && port <= last && port <= 65535; ++port) {
-                if (ports.size() >= kOfferedPortsPerHost)
-                    return ports;
-                if (!ports.contains(port))
-                    ports.append(quint16(port));
-            }
-        }
-    }
-    return ports;
-}
-
 } // namespace
 
 SocketBridge::SocketBridge(NetworkRoute& route, QObject* parent)
@@ -106,7 +80,9 @@ void SocketBridge::Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offe
                 return;
             }
             m_policies.Read(host, flash::kSocketPolicyPort, [=, this](const auto& policy) {
-                for (const quint16 port : policy ? GrantedPorts(*policy, movies) : QList<quint16>())
+                for (const quint16 port :
+                     policy ? flash::OfferablePorts(*policy, movies, kOfferedPortsPerHost)
+                            : QList<quint16>())
                     endpoints->append(
                         QJsonObject{{QStringLiteral("host"), host},
                                     {QStringLiteral("port"), port},

@@ -52,6 +52,8 @@ private slots:
     void listsPolicyFiles();
     void decidesSockets_data();
     void decidesSockets();
+    void offersTheGrantedPorts_data();
+    void offersTheGrantedPorts();
 };
 
 void tst_FlashAccessRules::decidesByTheMaster_data()
@@ -395,6 +397,38 @@ void tst_FlashAccessRules::decidesSockets()
                                   static_cast<quint16>(port), Parsed(master), Parsed(targetPort));
     QCOMPARE(decision.allowed, allowed);
     QVERIFY2(decision.rule.contains(rule), qPrintable(decision.rule));
+}
+
+void tst_FlashAccessRules::offersTheGrantedPorts_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QList<quint16>>("ports");
+
+    const QByteArray grant = "<allow-access-from domain=\"localhost\" to-ports=\"%1\"/>";
+    QTest::newRow("one port") << QByteArray(grant).replace("%1", "5000") << QList<quint16>{5000};
+    QTest::newRow("list and range") << QByteArray(grant).replace("%1", "5000, 6001-6003,5000")
+                                    << QList<quint16>{5000, 6001, 6002, 6003};
+    QTest::newRow("every port") << QByteArray(grant).replace("%1", "*") << QList<quint16>{};
+    QTest::newRow("past the limit")
+        << QByteArray(grant).replace("%1", "7000-9000") << QList<quint16>{7000, 7001, 7002, 7003};
+    QTest::newRow("another domain")
+        << QByteArray("<allow-access-from domain=\"example.com\" to-ports=\"5000\"/>")
+        << QList<quint16>{};
+    QTest::newRow("no ports") << QByteArray("<allow-access-from domain=\"*\"/>")
+                              << QList<quint16>{};
+    QTest::newRow("out of range") << QByteArray(grant).replace("%1", "0,65535-65537")
+                                  << QList<quint16>{65535};
+}
+
+void tst_FlashAccessRules::offersTheGrantedPorts()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(QList<quint16>, ports);
+
+    const auto policy = Parsed(entries);
+    QVERIFY(policy);
+    QCOMPARE(flash::OfferablePorts(*policy, Urls({QStringLiteral("http://localhost:8/g.swf")}), 4),
+             ports);
 }
 
 QTEST_APPLESS_MAIN(tst_FlashAccessRules)
