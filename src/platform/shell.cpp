@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
 
 void SystemShell::OpenUrl(const QString& address)
@@ -26,8 +30,31 @@ void SystemShell::OpenFolder(const QString& path)
 
 namespace {
 
+// Descriptors a program inherits stay open as long as it runs: a client started again would
+// keep the browser engine's helpers of this one waiting on their sockets for its whole life.
+void KeepDescriptorsFromNewPrograms()
+{
+    DIR* const descriptors = opendir("/proc/self/fd");
+    if (!descriptors) {
+        qCWarning(lcPlatform) << "Cannot list this process's descriptors";
+        return;
+    }
+    const int listing = dirfd(descriptors);
+    while (const dirent* entry = readdir(descriptors)) {
+        bool isNumber = false;
+        const int descriptor = QByteArray(entry->d_name).toInt(&isNumber);
+        if (!isNumber || descriptor <= STDERR_FILENO || descriptor == listing)
+            continue;
+        const int flags = fcntl(descriptor, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+    }
+    closedir(descriptors);
+}
+
 bool StartClient(const QStringList& arguments)
 {
+    KeepDescriptorsFromNewPrograms();
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
 }
 

@@ -130,6 +130,17 @@ private:
     QProcess m_process;
 };
 
+// A process, told apart by its start time from a later one that gets the same number.
+struct ProcessStamp {
+    qint64 pid = 0;
+    QByteArray startTime;
+};
+
+// Every process below the given one: its children, theirs, and so on.
+QList<ProcessStamp> Descendants(qint64 pid);
+// Whether it still runs (a zombie has ended).
+bool IsRunning(const ProcessStamp& process);
+
 // Ends every listed process, politely first.
 void Terminate(const QList<qint64>& pids);
 

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 // Pages that try to keep the player in the game when they ask to leave.
 class tst_E2eExit : public QObject {
     Q_OBJECT
@@ -11,6 +13,7 @@ class tst_E2eExit : public QObject {
 private slots:
     void hostilePagesCannotHoldTheQuestion_data();
     void hostilePagesCannotHoldTheQuestion();
+    void leavingAGameLeavesNoHelperBehind();
 };
 
 void tst_E2eExit::hostilePagesCannotHoldTheQuestion_data()
@@ -57,6 +60,33 @@ void tst_E2eExit::hostilePagesCannotHoldTheQuestion()
     // Enter says Yes: the game is left.
     QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     QTRY_VERIFY_WITH_TIMEOUT(client.Process().state() == QProcess::NotRunning, 20000);
+}
+
+void tst_E2eExit::leavingAGameLeavesNoHelperBehind()
+{
+    DemoPlatform demo;
+    QVERIFY(demo.IsRunning());
+    e2e::Client client(demo.ClientEnvironment() +
+                       QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") +
+                                   demo.Url(QStringLiteral("/game.php?serverid=S12"))});
+    const e2e::WindowId window = client.MainWindow();
+    QVERIFY(window != 0);
+    const QSize screen = e2e::ScreenSize();
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(window).size(), screen, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(demo.CountRequests(demo.GameMovieRequest()) >= 1, 30000);
+    const QList<e2e::ProcessStamp> helpers = e2e::Descendants(client.Pid());
+    QVERIFY2(!helpers.isEmpty(), "the browser engine runs no helper process");
+
+    QVERIFY(e2e::ClickAt(QPoint(screen.width() - 86 + 28 + 29 + 16, 14)));
+    QVERIFY(e2e::WaitForQuestion(client.Pid(), window) != 0);
+    QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(client.Process().state() == QProcess::NotRunning, 20000);
+    // The player is back in a fresh lobby, and nothing of the old client lives on beside it.
+    QTRY_COMPARE_WITH_TIMEOUT(client.Processes().size(), 1, 30000);
+    QVERIFY(!e2e::WaitForWindows(client.Processes().constFirst(), QStringLiteral("KivoOrvane"), 1)
+                 .isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(helpers.cbegin(), helpers.cend(), e2e::IsRunning),
+                             20000);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eExit)
