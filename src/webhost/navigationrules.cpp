@@ -58,7 +58,7 @@ NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landin
 {
     if (!IsWebAddress(address))
         return NewWindowDestination::Nowhere;
-    if (IsOnPlatformHost(address, landingPage) || IsGamePageAddress(address.toString()))
+    if (IsOnPlatformHost(address, landingPage))
         return NewWindowDestination::Client;
     return NewWindowDestination::Desktop;
 }

@@ -20,8 +20,10 @@ std::optional<QString> ServerFromAddress(const QString& address);
 QString ServerTitle(const QString& server);
 
 // Where a page's link or script that asks for a window of its own takes the player: the
-// platform's own pages (on the landing page's host or a host below it, and game pages) into
-// the client, other web addresses to the desktop's browser, anything else nowhere.
+// platform's own pages (on the landing page's host or a host below it) into the client, other
+// web addresses to the desktop's browser, anything else nowhere. "game.php" in an address
+// decides game mode, never where an outside page is shown: an outside page under the game's
+// caption would pass for the game.
 enum class NewWindowDestination { Client, Desktop, Nowhere };
 NewWindowDestination WhereNewWindowOpens(const QUrl& address, const QUrl& landingPage);
 

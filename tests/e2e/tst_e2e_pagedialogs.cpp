@@ -180,16 +180,26 @@ void tst_E2ePageDialogs::windowsFromAClickFollowTheLinkRule()
         {480, 65}, [&] { return Reports(QStringLiteral("open=null&page=newwindows")) > 0; }));
     QTRY_VERIFY(m_browser->OpenedAddresses().contains(event));
 
+    // Naming the game page does not make another site the platform's: it goes to the desktop
+    // and the lobby stays as it is.
+    const QString lobbyTitle = e2e::WindowTitle(m_window);
+    const QRect lobby = e2e::WindowGeometry(m_window);
+    const QString phish = QStringLiteral("http://another-host.test/phish?x=game.php");
+    QVERIFY(ClickPageUntil({100, 175}, [&] { return m_browser->OpenedAddresses().contains(phish); }));
+    QCOMPARE(e2e::WindowTitle(m_window), lobbyTitle);
+    QCOMPARE(e2e::WindowGeometry(m_window), lobby);
+
     // The platform's own page comes into the client's lobby.
     QVERIFY(ClickPageUntil({290, 65}, [&] {
         return m_demo->CountRequests(
                    QStringLiteral("GET /forum.php?mod=forumdisplay&fid=358&from=blank")) > 0;
     }));
     QCOMPARE(e2e::VisibleWindows(m_client->Pid()), QList<e2e::WindowId>{m_window});
+
     // A click the page let pass may have been repeated; nothing else reached the desktop.
     QStringList opened = m_browser->OpenedAddresses();
     opened.removeDuplicates();
-    QCOMPARE(opened, (QStringList{news, event}));
+    QCOMPARE(opened, (QStringList{news, event, phish}));
 }
 
 QTEST_GUILESS_MAIN(tst_E2ePageDialogs)

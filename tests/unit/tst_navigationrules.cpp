@@ -89,8 +89,14 @@ void tst_NavigationRules::newWindow_data()
     QTest::newRow("host below it") << platform << "http://s12.kivo.test/" << Client;
     QTest::newRow("letter case") << platform << "http://WWW.Kivo.TEST/" << Client;
     QTest::newRow("full name with its dot") << platform << "http://kivo.test./" << Client;
+    QTest::newRow("game page below it")
+        << platform << "http://s3.kivo.test/game.php?serverid=S3" << Client;
     QTest::newRow("game page elsewhere")
-        << platform << "http://s3.game.test/game.php?serverid=S3" << Client;
+        << platform << "http://s3.game.test/game.php?serverid=S3" << Desktop;
+    QTest::newRow("outside page naming the game in its query")
+        << platform << "http://another-host/phish?x=game.php" << Desktop;
+    QTest::newRow("outside page naming the game in its fragment")
+        << platform << "http://another-host/phish#game.php" << Desktop;
     QTest::newRow("name that only ends alike") << platform << "http://evilkivo.test/" << Desktop;
     QTest::newRow("name that only starts alike")
         << platform << "http://kivo.test.example/" << Desktop;
