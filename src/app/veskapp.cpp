@@ -71,11 +71,6 @@ void CVeskApp::EndOnSignal()
 
 void CVeskApp::BringMainWindowForward()
 {
-    if (!m_pMainDlg)
-        return;
-    CVeskDlg& window = *m_pMainDlg;
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    if (m_pMainDlg)
+        m_pMainDlg->BringForward();
 }

@@ -58,6 +58,8 @@ public:
     // The client is being ended from outside (a desktop logging out): the teardown starts
     // nothing again.
     void ForgoRestart() { m_bRestartAfterGame = false; }
+    // On screen, not minimised, in front and with the keys.
+    void BringForward();
 
     // The whole frame of the current mode, composed off-screen and copied once into dc.
     // Returns the composed picture.

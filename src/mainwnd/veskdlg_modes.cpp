@@ -47,11 +47,21 @@ void CVeskDlg::PlaceLobbyWindow()
 
 void CVeskDlg::ToggleVisible()
 {
-    if (isVisible()) {
+    // A minimised window is off the screen as well: the player wants it back, not hidden.
+    if (isVisible() && !isMinimized()) {
         m_dlgWeb.KeepPlayingWhileHidden();
         hide();
     } else
-        show();
+        BringForward();
+}
+
+void CVeskDlg::BringForward()
+{
+    // Minimising keeps the state underneath it: maximised, full screen or normal comes back.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void CVeskDlg::ToggleMaximised()

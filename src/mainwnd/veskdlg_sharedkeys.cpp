@@ -13,7 +13,7 @@ void CVeskDlg::FollowKeyCommand(const platform::KeyCommand& command)
             Perform(mainwnd::ClientAction::ToggleVisible);
         break;
     case platform::KeyCommand::Kind::Show:
-        if (!isVisible())
+        if (!isVisible() || isMinimized())
             Perform(mainwnd::ClientAction::ToggleVisible);
         break;
     }

@@ -17,6 +17,7 @@ private slots:
     void init();
     void cleanup();
     void doubleClickOnTheIconHidesAndShows();
+    void minimisedGameComesBackAsItWas();
     void trayMenuOpensAtTheCursorAndExits();
     void settingsButtonMenuRefreshesTheGame();
 
@@ -50,6 +51,34 @@ void tst_E2eTray::doubleClickOnTheIconHidesAndShows()
     QVERIFY(e2e::TrayIcon(m_lobby->client->Pid()) != 0);
     QVERIFY(e2e::Xdotool(doubleClick));
     QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid(), kTitle).size(), 1);
+}
+
+// F9 and the icon put a minimised window back on screen, maximised as it was before, instead
+// of hiding it.
+void tst_E2eTray::minimisedGameComesBackAsItWas()
+{
+    const qint64 pid = m_lobby->client->Pid();
+    const e2e::WindowId window = m_lobby->window;
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::ChangedLobbyPixels(e2e::Screenshot(), m_lobby->origin) > 1000,
+                             30000);
+    QVERIFY(e2e::EnterServer(m_lobby->demo, window, m_lobby->origin, QStringLiteral("S12")));
+    const QRect game = e2e::WindowGeometry(window);
+    const QPoint minimiseButton(e2e::ScreenSize().width() - 86 + 14, 14);
+    const QPoint icon = e2e::SettledTrayIcon(pid).center();
+    const QList<QStringList> bringBack = {
+        {QStringLiteral("key"), QStringLiteral("F9")},
+        {QStringLiteral("mousemove"), QString::number(icon.x()), QString::number(icon.y()),
+         QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}};
+    for (const QStringList& input : bringBack) {
+        QVERIFY(e2e::ClickAt(minimiseButton));
+        QTRY_VERIFY_WITH_TIMEOUT(e2e::VisibleWindows(pid, kTitle).isEmpty(), 10000);
+        QVERIFY(e2e::Xdotool(input));
+        QTRY_COMPARE_WITH_TIMEOUT(e2e::VisibleWindows(pid, kTitle), QList<e2e::WindowId>{window},
+                                  10000);
+        QTRY_COMPARE(e2e::WindowGeometry(window), game);
+        QTRY_COMPARE(e2e::ActiveWindow(), window);
+    }
 }
 
 void tst_E2eTray::trayMenuOpensAtTheCursorAndExits()
