@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/startfailure.h"
 #include "app/veskapp.h"
 #include "base/addresssettings.h"
 #include "platform/displaycheck.h"
@@ -49,12 +50,15 @@ int main(int argc, char** argv)
     // profile's last files.
     platform::ProfileLock profileLock;
     CVeskApp app(argc, argv);
-    switch (app.ClaimProfile(profileLock, options)) {
+    const platform::ProfileClaim claim = app.ClaimProfile(profileLock, options);
+    switch (claim) {
     case platform::ProfileClaim::Ours:
         break;
     case platform::ProfileClaim::HandedOver:
         return 0;
-    case platform::ProfileClaim::Refused:
+    case platform::ProfileClaim::Unwritable:
+    case platform::ProfileClaim::HolderSilent:
+        TellStartFailure(claim, app.DataFolder());
         return 1;
     }
     platform::ChooseRendering();

@@ -32,6 +32,8 @@ public:
     // brings the profile's running client forward. Call it before anything else: a start that
     // hands over ends without a window.
     platform::ProfileClaim ClaimProfile(platform::ProfileLock& lock, const StartOptions& options);
+    // The claimed account's folder of the browser profile and the client's data.
+    QString DataFolder() const { return m_account.DataFolder(); }
     // True when the main window exists and the event loop is to run.
     bool InitInstance();
     int ExitInstance(int exitCode);

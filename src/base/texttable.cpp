@@ -161,6 +161,12 @@ const QString TextOnlyWayland =
     QStringLiteral("vesk：DISPLAY 未设置：在 Wayland 桌面上本程序需要 XWayland。");
 const QString TextDisplayUnreachable = QStringLiteral("vesk：无法连接到 X 显示“%1”。");
 
+const QString TextStartFailedCaption = QStringLiteral("无法启动");
+const QString TextProfileUnwritable = QStringLiteral(
+    "无法写入游戏数据文件夹，客户端无法启动：\n%1\n\n磁盘可能已满或为只读。请腾出磁盘空间后重新打开。");
+const QString TextProfileHolderSilent = QStringLiteral(
+    "本账号已有一个客户端在运行，但它没有响应。请稍后再试，或先关闭那个客户端。");
+
 const QString TextMenuSaveManager = QStringLiteral("存档管理");
 const QString TextSavesTitle = QStringLiteral("存档管理");
 const QString TextSavesList = QStringLiteral("游戏存档：");

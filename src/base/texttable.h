@@ -120,6 +120,11 @@ extern const QString TextNoDisplay;
 extern const QString TextOnlyWayland;
 extern const QString TextDisplayUnreachable;
 
+// Why the client cannot start on its account's data folder (%1: the folder).
+extern const QString TextStartFailedCaption;
+extern const QString TextProfileUnwritable;
+extern const QString TextProfileHolderSilent;
+
 // The save manager and the backups taken before a Flash clean-up: %1 and %2 are counts,
 // file names or folders as each says.
 extern const QString TextMenuSaveManager;

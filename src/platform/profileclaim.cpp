@@ -38,7 +38,7 @@ ProfileClaim ClaimProfile(ProfileLock& lock, InstanceChannel& channel, const QSt
         case ProfileLock::Outcome::Taken:
             return Own(channel, profileFolder);
         case ProfileLock::Outcome::Failed:
-            return ProfileClaim::Refused;
+            return ProfileClaim::Unwritable;
         case ProfileLock::Outcome::HeldElsewhere:
             break;
         }
@@ -47,7 +47,7 @@ ProfileClaim ClaimProfile(ProfileLock& lock, InstanceChannel& channel, const QSt
     } while (!deadline.hasExpired());
     qCWarning(lcPlatform) << "Another client holds the profile" << profileFolder
                           << "and does not answer";
-    return ProfileClaim::Refused;
+    return ProfileClaim::HolderSilent;
 }
 
 } // namespace platform

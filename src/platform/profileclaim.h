@@ -16,8 +16,11 @@ enum class ProfileClaim {
     Ours,
     // The client that holds the profile has come forward; this process has nothing to do.
     HandedOver,
-    // Neither (logged): the profile cannot be locked, or its holder does not answer.
-    Refused,
+    // Neither (logged): the profile folder cannot be made or locked, for a full or read-only
+    // disk,
+    Unwritable,
+    // or the client that holds it does not answer.
+    HolderSilent,
 };
 
 // One client per profile folder. The first start takes the lock and opens the channel; a later

@@ -2,7 +2,10 @@
 #include "e2eharness.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 // The program as players and scripts start it from a terminal.
 class tst_E2eCommandLine : public QObject {
@@ -12,6 +15,7 @@ private slots:
     void endsAtOnceWithAClearLine_data();
     void endsAtOnceWithAClearLine();
     void landingPageOptionIsTheFirstPage();
+    void unwritableDataFolderIsToldInAWindow();
 };
 
 void tst_E2eCommandLine::endsAtOnceWithAClearLine_data()
@@ -81,6 +85,33 @@ void tst_E2eCommandLine::landingPageOptionIsTheFirstPage()
                        {QStringLiteral("--landing-page"), demo.Url(landing)});
     QVERIFY2(client.MainWindow() != 0, qPrintable(client.Log()));
     QTRY_VERIFY_WITH_TIMEOUT(demo.CountRequests(QStringLiteral("GET ") + landing) == 1, 30000);
+}
+
+// A full disk stands as a read-only mount of the data folder, in a mount namespace of the
+// client's own.
+void tst_E2eCommandLine::unwritableDataFolderIsToldInAWindow()
+{
+    if (geteuid() != 0)
+        QSKIP("a read-only mount of the client's own needs root");
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    e2e::Client client(
+        {QStringLiteral("XDG_DATA_HOME=") + data.path()},
+        {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+         QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount --bind -o ro \"$0\" \"$0\" && exec \"$1\""), data.path(),
+         QStringLiteral(VESK_BINARY)},
+        QStringLiteral("unshare"));
+    const QList<e2e::WindowId> message =
+        e2e::WaitForWindows(client.Pid(), QStringLiteral("无法启动"), 1);
+    QVERIFY2(message.size() == 1, qPrintable(client.Log()));
+    QTRY_COMPARE(e2e::ActiveWindow(), message.constFirst());
+    QVERIFY2(client.Log().contains(QStringLiteral("无法写入游戏数据文件夹")),
+             qPrintable(client.Log()));
+    // It waits for the player to read it, and then ends.
+    QVERIFY(e2e::PressKey(QStringLiteral("Return")));
+    QTRY_COMPARE_WITH_TIMEOUT(client.Process().state(), QProcess::NotRunning, 10000);
+    QCOMPARE(client.Process().exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eCommandLine)

@@ -54,7 +54,7 @@ private:
     QThread m_thread;
     std::optional<platform::ProfileLock> m_lock;
     platform::InstanceChannel m_channel;
-    platform::ProfileClaim m_claim = platform::ProfileClaim::Refused;
+    platform::ProfileClaim m_claim = platform::ProfileClaim::HolderSilent;
     std::atomic<int> m_requests = 0;
 };
 
@@ -68,6 +68,7 @@ private slots:
     void laterStartHandsOverToTheHolder();
     void replacingClientWaitsForTheHolderToLetGo();
     void channelIsTheUsersOnly();
+    void folderThatCannotBeMadeIsUnwritable();
 
 private:
     std::optional<QTemporaryDir> m_folder;
@@ -137,6 +138,18 @@ void tst_ProfileClaim::channelIsTheUsersOnly()
     constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QCOMPARE(socket.permissions() & kOthers, QFile::Permissions());
+}
+
+void tst_ProfileClaim::folderThatCannotBeMadeIsUnwritable()
+{
+    QFile blocker(m_folder->filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::ProfileLock lock;
+    platform::InstanceChannel channel;
+    QCOMPARE(platform::ClaimProfile(lock, channel, blocker.fileName() + QStringLiteral("/profile"),
+                                    false),
+             platform::ProfileClaim::Unwritable);
 }
 
 QTEST_GUILESS_MAIN(tst_ProfileClaim)
