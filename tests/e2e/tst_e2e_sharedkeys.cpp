@@ -6,8 +6,12 @@
 #include "platform/sharedkeys.h"
 #include "skin/menuex.h"
 
+#include <QFile>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -62,6 +66,18 @@ private:
     std::vector<std::unique_ptr<QLocalSocket>> m_sockets;
 };
 
+// The soft and hard limits of open files the process runs with, as the system says.
+QStringList OpenFileLimits(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression line(QStringLiteral("^Max open files +(\\S+) +(\\S+)"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(limits.readAll()));
+    return match.hasMatch() ? QStringList{match.captured(1), match.captured(2)} : QStringList();
+}
+
 // The key holder's next command to the peer, within the time.
 std::optional<platform::KeyCommand> NextCommand(QLocalSocket& peer)
 {
@@ -76,6 +92,7 @@ class tst_E2eSharedKeys : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void bossKeyHidesAndShowsEveryClient();
@@ -83,6 +100,7 @@ private slots:
     void anotherClientTakesTheKeysOver_data();
     void anotherClientTakesTheKeysOver();
     void floodOfSilentConnectionsIsBounded();
+    void clientsMayOpenAsManyFilesAsTheSystemLets();
 
 private:
     // Activates the window and presses F5 until the platform sees the landing page at
@@ -94,6 +112,15 @@ private:
     std::unique_ptr<e2e::Client> m_second;
     e2e::WindowId m_secondWindow = 0;
 };
+
+// The clients start with the common soft limit of open files, below the hard one.
+void tst_E2eSharedKeys::initTestCase()
+{
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+}
 
 void tst_E2eSharedKeys::init()
 {
@@ -235,6 +262,16 @@ void tst_E2eSharedKeys::floodOfSilentConnectionsIsBounded()
     QVERIFY(show && show->kind == platform::KeyCommand::Kind::Show);
     QTRY_VERIFY(Shown(first) && Shown(*m_second));
     QVERIFY(!first.Log().contains(QStringLiteral("Too many open files")));
+}
+
+void tst_E2eSharedKeys::clientsMayOpenAsManyFilesAsTheSystemLets()
+{
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const QString hard = limit.rlim_max == RLIM_INFINITY ? QStringLiteral("unlimited")
+                                                         : QString::number(limit.rlim_max);
+    QCOMPARE(OpenFileLimits(m_lobby->client->Pid()), QStringList({hard, hard}));
+    QCOMPARE(OpenFileLimits(m_second->Pid()), QStringList({hard, hard}));
 }
 
 QTEST_GUILESS_MAIN(tst_E2eSharedKeys)
