@@ -1,7 +1,8 @@
 // Runs in the page's own script world of every frame, at the creation of its document, before
 // any of the page's scripts. The client fills in the settings at the end: the emulator's
-// configuration, the base address of its files, its loader's address and the address of the
-// client's network route for movies.
+// configuration, the base address of its files, its loader's address, the address of the
+// client's network route for movies, and the name of the event that asks the client's own
+// world to check WebAssembly.
 (function (settings) {
     'use strict';
 
@@ -62,29 +63,21 @@
                               {get: function () { return mimeTypes; }, configurable: true});
     }
 
-    var warnedAboutWebAssembly = false;
+    // Captured before the page's scripts run, which may replace it.
+    var dispatchEvent = EventTarget.prototype.dispatchEvent;
 
     // A page's script-src without 'wasm-unsafe-eval' forbids WebAssembly in every script
-    // world of the page; the emulator cannot run there and the client says so once.
-    function warnIfWebAssemblyForbidden() {
-        if (warnedAboutWebAssembly)
-            return;
-        try {
-            new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));
-        } catch (error) {
-            warnedAboutWebAssembly = true;
-            console.warn('Flash content cannot play on ' + location.href + ': its ' +
-                         'Content-Security-Policy directive script-src (or default-src) ' +
-                         "allows neither 'wasm-unsafe-eval' nor 'unsafe-eval', and the " +
-                         'emulator needs WebAssembly');
-        }
+    // world of the page, and the emulator cannot run there. The client's own world checks
+    // and says so (flashwarning.js): what this world writes to the console is the page's.
+    function checkWebAssembly() {
+        dispatchEvent.call(document, new Event(settings.webAssemblyCheck));
     }
 
     // The engine's fetch() refuses the client's own scheme, so the emulator's files come
     // through XMLHttpRequest, which the page's connect-src does not govern for that scheme.
     function readEmulatorFile(url) {
         if (/\.wasm$/.test(url))
-            warnIfWebAssemblyForbidden();
+            checkWebAssembly();
         return new Promise(function (resolve, reject) {
             var request = new XMLHttpRequest();
             request.open('GET', url);

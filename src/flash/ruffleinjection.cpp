@@ -5,6 +5,26 @@
 #include <QJsonDocument>
 
 namespace flash {
+namespace {
+
+// Sent by the injected script when the emulator loads, to the warning script.
+const QString kWebAssemblyCheck = QStringLiteral("vesk-flash-webassembly-check");
+
+QWebEngineScript DocumentScript(const QString& name, quint32 world, const QString& resource,
+                                const QJsonObject& settings)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setWorldId(world);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(base::ResourceText(resource).replace(
+        QStringLiteral("{{settings}}"),
+        QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
+    return script;
+}
+
+} // namespace
 
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader, const QUrl& route)
@@ -14,17 +34,18 @@ QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& ba
         {QStringLiteral("base"), base.toString()},
         {QStringLiteral("loader"), loader.toString()},
         {QStringLiteral("route"), route.toString()},
-        {QStringLiteral("sockets"), route.resolved(QUrl(QStringLiteral("sockets"))).toString()}};
-    QWebEngineScript script;
-    script.setName(QStringLiteral("vesk-flash"));
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(
-        base::ResourceText(QStringLiteral(":/web/flashinjection.js"))
-            .replace(QStringLiteral("{{settings}}"),
-                     QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
-    return script;
+        {QStringLiteral("sockets"), route.resolved(QUrl(QStringLiteral("sockets"))).toString()},
+        {QStringLiteral("webAssemblyCheck"), kWebAssemblyCheck}};
+    return DocumentScript(QStringLiteral("vesk-flash"), QWebEngineScript::MainWorld,
+                          QStringLiteral(":/web/flashinjection.js"), settings);
+}
+
+QWebEngineScript FlashWarningScript(const QString& voice)
+{
+    return DocumentScript(QStringLiteral("vesk-flash-warning"), QWebEngineScript::ApplicationWorld,
+                          QStringLiteral(":/web/flashwarning.js"),
+                          {{QStringLiteral("voice"), voice},
+                           {QStringLiteral("webAssemblyCheck"), kWebAssemblyCheck}});
 }
 
 } // namespace flash

@@ -18,4 +18,9 @@ namespace flash {
 QWebEngineScript RuffleInjectionScript(const QJsonObject& config, const QUrl& base,
                                        const QUrl& loader, const QUrl& route);
 
+// The script that warns in the client's log when a page's policy keeps the emulator from
+// running. It runs in a world of the client's own, which pages cannot reach, and begins each
+// console line with voice: a word that only the client and this script know.
+QWebEngineScript FlashWarningScript(const QString& voice);
+
 } // namespace flash

@@ -8,15 +8,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QTimer>
 
 namespace platform {
 namespace {
 
 const QByteArray kComeForward = "come-forward\n";
 const QByteArray kCameForward = "came-forward\n";
-// A peer that has not asked within this time is dropped.
-constexpr int kPeerBoundMs = 5000;
+// A later start asks at once and ends; a peer that has not asked within the time is dropped.
+// Starts come one at a time, a few of them at most.
+constexpr BoundedLocalServer::Bounds kPeerBounds{.maxPeers = 8, .silentMs = 5000};
 
 QString ProfileKey(const QString& profileFolder)
 {
@@ -29,10 +29,12 @@ QString ProfileKey(const QString& profileFolder)
 
 } // namespace
 
-InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent), m_server(this)
+InstanceChannel::InstanceChannel(QObject* parent)
+    : QObject(parent), m_server(QStringLiteral("The channel for later starts"), kPeerBounds, this)
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &InstanceChannel::Accept);
+    connect(&m_server, &BoundedLocalServer::peerConnected, this, [this](QLocalSocket* socket) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+    });
 }
 
 QString InstanceChannel::ChannelPath(const QString& profileFolder)
@@ -43,26 +45,16 @@ QString InstanceChannel::ChannelPath(const QString& profileFolder)
 bool InstanceChannel::Listen(const QString& profileFolder)
 {
     const QString path = ChannelPath(profileFolder);
-    QLocalServer::removeServer(path);
-    if (m_server.listen(path))
+    if (m_server.Listen(path))
         return true;
     qCWarning(lcPlatform) << "Later starts cannot reach this client: no channel at" << path
-                          << m_server.errorString();
+                          << m_server.ErrorString();
     return false;
 }
 
 void InstanceChannel::Close()
 {
-    m_server.close();
-}
-
-void InstanceChannel::Accept()
-{
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
-        QTimer::singleShot(kPeerBoundMs, socket, &QLocalSocket::abort);
-    }
+    m_server.Close();
 }
 
 void InstanceChannel::Answer(QLocalSocket* socket)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocalServer>
+#include "platform/boundedlocalserver.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,11 +38,10 @@ signals:
     void comeForwardRequested();
 
 private:
-    void Accept();
     void Answer(QLocalSocket* socket);
 
     // A child of the channel, so that it goes along when the channel moves to another thread.
-    QLocalServer m_server;
+    BoundedLocalServer m_server;
 };
 
 } // namespace platform

@@ -19,6 +19,8 @@ namespace {
 // How long refused grabs are tried again, and how often.
 constexpr int kGrabBoundMs = 5000;
 constexpr int kGrabRetryMs = 200;
+// The clients of one user's accounts, each of which reports at once when it joins.
+constexpr BoundedLocalServer::Bounds kPeerBounds{.maxPeers = 32, .silentMs = 5000};
 
 struct SharedKey {
     int id;
@@ -53,8 +55,8 @@ void Apply(SharedKeyClient& client, const ClientReport& report)
 } // namespace
 
 KeyHolder::KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath, QObject* parent)
-    : QObject(parent), m_lock(std::move(lock)),
-      m_hotkeys(std::make_unique<GlobalHotkeys>(this)), m_server(this),
+    : QObject(parent), m_lock(std::move(lock)), m_hotkeys(std::make_unique<GlobalHotkeys>(this)),
+      m_server(QStringLiteral("The socket of the system-wide keys"), kPeerBounds, this),
       m_grabDeadline(kGrabBoundMs)
 {
     m_grabRetry.setInterval(kGrabRetryMs);
@@ -70,7 +72,7 @@ KeyHolder::~KeyHolder()
     m_grabRetry.stop();
     // The grabs go first, so that the client taking over finds the keys free.
     m_hotkeys.reset();
-    m_server.close();
+    m_server.Close();
     for (const Peer& peer : std::exchange(m_peers, {})) {
         peer.socket->disconnect(this);
         peer.socket->abort();
@@ -79,13 +81,11 @@ KeyHolder::~KeyHolder()
 
 void KeyHolder::Listen(const QString& socketPath)
 {
+    connect(&m_server, &BoundedLocalServer::peerConnected, this, &KeyHolder::AddPeer);
     // A socket left there is a dead holder's: the lock is ours.
-    QLocalServer::removeServer(socketPath);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &KeyHolder::AcceptPeers);
-    if (!m_server.listen(socketPath))
+    if (!m_server.Listen(socketPath))
         qCWarning(lcPlatform) << "Other clients cannot share the system-wide keys: no socket at"
-                              << socketPath << m_server.errorString();
+                              << socketPath << m_server.ErrorString();
 }
 
 void KeyHolder::SetOwnState(const SharedKeyClient& state)
@@ -94,15 +94,13 @@ void KeyHolder::SetOwnState(const SharedKeyClient& state)
     SyncGrabs();
 }
 
-void KeyHolder::AcceptPeers()
+void KeyHolder::AddPeer(QLocalSocket* socket)
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        // Unknown until it reports, which it does at once.
-        m_peers.push_back({socket, {.shown = false}});
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadReports(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { DropPeer(socket); });
-        ReadReports(socket);
-    }
+    // Unknown until it reports, which it does at once.
+    m_peers.push_back({socket, {.shown = false}});
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadReports(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { DropPeer(socket); });
+    ReadReports(socket);
 }
 
 KeyHolder::Peer* KeyHolder::FindPeer(QLocalSocket* socket)
@@ -117,11 +115,13 @@ void KeyHolder::ReadReports(QLocalSocket* socket)
     Peer* peer = FindPeer(socket);
     if (peer == nullptr)
         return;
+    bool reported = false;
     const bool wellFormed =
-        ReadMessageLines(*socket, kSharedKeyLineLimit, [peer](const QByteArray& line) {
+        ReadMessageLines(*socket, kSharedKeyLineLimit, [peer, &reported](const QByteArray& line) {
             const std::optional<ClientReport> report = ParseReport(line);
             if (report)
                 Apply(peer->state, *report);
+            reported = reported || report.has_value();
             return report.has_value();
         });
     if (!wellFormed) {
@@ -130,6 +130,9 @@ void KeyHolder::ReadReports(QLocalSocket* socket)
         DropPeer(socket);
         return;
     }
+    // A client that has reported is one of ours, however long it is silent then.
+    if (reported)
+        m_server.Keep(socket);
     SyncGrabs();
 }
 
@@ -142,7 +145,6 @@ void KeyHolder::DropPeer(QLocalSocket* socket)
     m_peers.erase(it);
     socket->disconnect(this);
     socket->abort();
-    socket->deleteLater();
     SyncGrabs();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/boundedlocalserver.h"
 #include "platform/sharedkeyprotocol.h"
 #include "platform/sharedkeyrules.h"
 
 #include <QDeadlineTimer>
-#include <QLocalServer>
 #include <QObject>
 #include <QTimer>
 
@@ -47,7 +47,7 @@ private:
     };
 
     void Listen(const QString& socketPath);
-    void AcceptPeers();
+    void AddPeer(QLocalSocket* socket);
     void ReadReports(QLocalSocket* socket);
     void DropPeer(QLocalSocket* socket);
     Peer* FindPeer(QLocalSocket* socket);
@@ -64,7 +64,7 @@ private:
     // Declared first, so it is let go of last, after the grabs and the socket.
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
-    QLocalServer m_server;
+    BoundedLocalServer m_server;
     SharedKeyClient m_own;
     std::vector<Peer> m_peers;
     std::vector<int> m_grabbed;

@@ -1,5 +1,7 @@
 #include "platform/processenvironment.h"
 
+#include "platform/openfilelimit.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 
@@ -17,6 +19,8 @@ void PrepareProcessEnvironment()
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Before the browser engine starts, so that its processes have the same room.
+    RaiseOpenFileLimit();
 }
 
 } // namespace platform

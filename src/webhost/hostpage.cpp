@@ -1,20 +1,39 @@
 #include "webhost/hostpage.h"
 
 #include "base/addresssettings.h"
+#include "flash/ruffleinjection.h"
 #include "platform/shell.h"
 #include "webhost/navigationrules.h"
 #include "webhost/webhostlog.h"
 #include "webhost/windowopenscript.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <array>
+
 namespace {
 
-// The Flash injection script's own source, as the engine names it.
-const QString kInjectionSource = QStringLiteral("userscript:vesk-flash");
+// A page's console may write many lines a second: what the log takes of it in 10 s.
+constexpr int kConsoleBurst = 100;
+// The client's script says a thing once a document; a page that makes many documents may
+// still have it say many.
+constexpr int kClientScriptBurst = 20;
+constexpr qint64 kLogWindowMs = 10000;
+
+// 128 random bits, as no page can guess them.
+QString NewVoice()
+{
+    std::array<quint32, 4> bits{};
+    QRandomGenerator::system()->fillRange(bits.data(), bits.size());
+    QString voice;
+    for (const quint32 word : bits)
+        voice += QStringLiteral("%1").arg(word, 8, 16, QChar(u'0'));
+    return voice + u' ';
+}
 
 // The engine asks the leave-page question (beforeunload) as a confirm with its own words.
 bool IsLeavePageQuestion(const QString& message)
@@ -28,10 +47,13 @@ bool IsLeavePageQuestion(const QString& message)
 } // namespace
 
 HostPage::HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* parent)
-    : QWebEnginePage(profile, parent), m_shell(shell)
+    : QWebEnginePage(profile, parent), m_shell(shell), m_voice(NewVoice()),
+      m_clientScriptLog(lcWebHost, kClientScriptBurst, kLogWindowMs),
+      m_consoleLog(lcPage, kConsoleBurst, kLogWindowMs)
 {
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     scripts().insert(webhost::WindowOpenScript());
+    scripts().insert(flash::FlashWarningScript(m_voice));
     connect(this, &QWebEnginePage::newWindowRequested, this, &HostPage::OpenNewWindow);
 }
 
@@ -85,33 +107,21 @@ void HostPage::OpenNewWindow(QWebEngineNewWindowRequest& request)
     }
 }
 
-// The injection script speaks for the client (it warns when a page cannot play Flash); the
-// page's own messages, the emulator's among them, go to their own category.
+// Only the client's own script can begin a line with the voice; a page's source address
+// or script name says nothing, as any page can choose them. The page's lines, the emulator's
+// among them, go to their own category.
 void HostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                         int lineNumber, const QString& sourceID)
 {
-    if (sourceID == kInjectionSource) {
-        qCWarning(lcWebHost, "%s", qPrintable(message));
+    if (message.startsWith(m_voice)) {
+        m_clientScriptLog.Write(QtWarningMsg, message.mid(m_voice.size()));
         return;
     }
-    // Pages may write to their console many times a second; nothing is formatted for a
-    // category that is off.
     const QtMsgType type = level == InfoMessageLevel      ? QtInfoMsg
                            : level == WarningMessageLevel ? QtWarningMsg
                                                           : QtCriticalMsg;
-    if (!lcPage().isEnabled(type))
-        return;
-    const QByteArray line =
-        QStringLiteral("%1:%2: %3").arg(sourceID, QString::number(lineNumber), message).toUtf8();
-    switch (level) {
-    case InfoMessageLevel:
-        qCInfo(lcPage, "%s", line.constData());
-        break;
-    case WarningMessageLevel:
-        qCWarning(lcPage, "%s", line.constData());
-        break;
-    case ErrorMessageLevel:
-        qCCritical(lcPage, "%s", line.constData());
-        break;
-    }
+    // Nothing is formatted for a category that is off.
+    if (lcPage().isEnabled(type))
+        m_consoleLog.Write(
+            type, QStringLiteral("%1:%2: %3").arg(sourceID, QString::number(lineNumber), message));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webhost/pagedialogs.h"
+#include "webhost/pagelog.h"
 
 #include <QWebEnginePage>
 
@@ -13,7 +14,7 @@ class QWebEngineNewWindowRequest;
 // frame, before it goes ahead; asks the page's dialogs in the client's own windows
 // (PageDialogs); opens the windows a player's click asks for where the client's rule says,
 // the desktop's browser through the shell among them, and none without a click; writes its
-// console to the log.
+// console to the log, within a budget, apart from what the client's own script says there.
 class HostPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -43,4 +44,9 @@ private:
 
     platform::Shell& m_shell;
     PageDialogs m_dialogs{this};
+    // Begins each console line of the client's own script (flash::FlashWarningScript); made
+    // for this page, known to no page.
+    const QString m_voice;
+    webhost::PageLog m_clientScriptLog;
+    webhost::PageLog m_consoleLog;
 };

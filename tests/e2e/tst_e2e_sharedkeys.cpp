@@ -2,11 +2,22 @@
 // them and hands each press to the client it belongs to.
 #include "e2eharness.h"
 #include "lobbysession.h"
+#include "platform/sharedkeyprotocol.h"
+#include "platform/sharedkeys.h"
 #include "skin/menuex.h"
 
+#include <QFile>
+#include <QLocalSocket>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -35,18 +46,61 @@ bool Hidden(e2e::Client& client)
     return e2e::VisibleWindows(client.Pid(), kTitle).isEmpty();
 }
 
+// Connections of the test's own to the key holder's socket.
+class Connections {
+public:
+    void Open(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_sockets.push_back(std::make_unique<QLocalSocket>());
+            m_sockets.back()->connectToServer(platform::SharedKeys::SocketPath());
+        }
+    }
+    int InState(QLocalSocket::LocalSocketState state) const
+    {
+        return int(std::count_if(m_sockets.begin(), m_sockets.end(),
+                                 [state](const auto& socket) { return socket->state() == state; }));
+    }
+
+private:
+    std::vector<std::unique_ptr<QLocalSocket>> m_sockets;
+};
+
+// The soft and hard limits of open files the process runs with, as the system says.
+QStringList OpenFileLimits(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression line(QStringLiteral("^Max open files +(\\S+) +(\\S+)"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(limits.readAll()));
+    return match.hasMatch() ? QStringList{match.captured(1), match.captured(2)} : QStringList();
+}
+
+// The key holder's next command to the peer, within the time.
+std::optional<platform::KeyCommand> NextCommand(QLocalSocket& peer)
+{
+    if (!QTest::qWaitFor([&] { return peer.canReadLine(); }, 10000))
+        return std::nullopt;
+    return platform::ParseCommand(peer.readLine());
+}
+
 } // namespace
 
 class tst_E2eSharedKeys : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void bossKeyHidesAndShowsEveryClient();
     void refreshGoesToTheWindowActiveLast();
     void anotherClientTakesTheKeysOver_data();
     void anotherClientTakesTheKeysOver();
+    void floodOfSilentConnectionsIsBounded();
+    void clientsMayOpenAsManyFilesAsTheSystemLets();
 
 private:
     // Activates the window and presses F5 until the platform sees the landing page at
@@ -59,6 +113,15 @@ private:
     e2e::WindowId m_secondWindow = 0;
 };
 
+// The clients start with the common soft limit of open files, below the hard one.
+void tst_E2eSharedKeys::initTestCase()
+{
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+}
+
 void tst_E2eSharedKeys::init()
 {
     m_lobby = std::make_unique<e2e::LobbySession>();
@@ -68,8 +131,8 @@ void tst_E2eSharedKeys::init()
     m_second = StartSecondClient(m_lobby->demo);
     m_secondWindow = m_second->MainWindow();
     QVERIFY(m_secondWindow != 0);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        m_lobby->demo.CountRequests(QStringLiteral("GET ") + kSecondLanding), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_lobby->demo.CountRequests(QStringLiteral("GET ") + kSecondLanding),
+                              1, 30000);
 }
 
 void tst_E2eSharedKeys::cleanup()
@@ -156,6 +219,59 @@ void tst_E2eSharedKeys::anotherClientTakesTheKeysOver()
         10000));
     QVERIFY(e2e::PressKey(QStringLiteral("F9")));
     QTRY_VERIFY(Shown(*m_second));
+}
+
+// Idle connections cost the holder nothing lasting: it keeps only a few at a time, drops the
+// silent ones, and its keys, its joined client and a peer that reports keep working.
+void tst_E2eSharedKeys::floodOfSilentConnectionsIsBounded()
+{
+    // The holder keeps 32 peers; the second client is one of them.
+    constexpr int kFlood = 300;
+    constexpr int kKeptAtMost = 31;
+    Connections flood;
+    flood.Open(kFlood);
+    QTRY_VERIFY_WITH_TIMEOUT(flood.InState(QLocalSocket::ConnectingState) == 0 &&
+                                 flood.InState(QLocalSocket::ConnectedState) <= kKeptAtMost,
+                             20000);
+    QVERIFY(flood.InState(QLocalSocket::UnconnectedState) >= kFlood - kKeptAtMost);
+
+    // While the silent ones hold their places, F9 reaches both clients.
+    e2e::Client& first = *m_lobby->client;
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(Hidden(first) && Hidden(*m_second));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY(Shown(first) && Shown(*m_second));
+
+    QTRY_COMPARE_WITH_TIMEOUT(flood.InState(QLocalSocket::ConnectedState), 0, 20000);
+
+    // A peer that reports is kept past the silent ones' time and is handed the boss key.
+    QLocalSocket peer;
+    peer.connectToServer(platform::SharedKeys::SocketPath());
+    QVERIFY(peer.waitForConnected(10000));
+    peer.write(platform::FormatReport({platform::ClientReport::Kind::Shown}));
+    Connections silent;
+    silent.Open(1);
+    QTRY_COMPARE_WITH_TIMEOUT(silent.InState(QLocalSocket::UnconnectedState), 1, 20000);
+    QCOMPARE(peer.state(), QLocalSocket::ConnectedState);
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    const std::optional<platform::KeyCommand> hide = NextCommand(peer);
+    QVERIFY(hide && hide->kind == platform::KeyCommand::Kind::Hide);
+    QTRY_VERIFY(Hidden(first) && Hidden(*m_second));
+    QVERIFY(e2e::PressKey(QStringLiteral("F9")));
+    const std::optional<platform::KeyCommand> show = NextCommand(peer);
+    QVERIFY(show && show->kind == platform::KeyCommand::Kind::Show);
+    QTRY_VERIFY(Shown(first) && Shown(*m_second));
+    QVERIFY(!first.Log().contains(QStringLiteral("Too many open files")));
+}
+
+void tst_E2eSharedKeys::clientsMayOpenAsManyFilesAsTheSystemLets()
+{
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const QString hard = limit.rlim_max == RLIM_INFINITY ? QStringLiteral("unlimited")
+                                                         : QString::number(limit.rlim_max);
+    QCOMPARE(OpenFileLimits(m_lobby->client->Pid()), QStringList({hard, hard}));
+    QCOMPARE(OpenFileLimits(m_second->Pid()), QStringList({hard, hard}));
 }
 
 QTEST_GUILESS_MAIN(tst_E2eSharedKeys)
