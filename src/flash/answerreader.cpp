@@ -9,11 +9,15 @@ namespace {
 constexpr int kPaceWindowMs = 10000;
 // 1.6 KiB a second: slower than any line a game of this kind was ever played on.
 constexpr qint64 kMinBytesPerWindow = 16 * 1024;
+// What the reply's transfer may read ahead of this reader: a busy client would otherwise find
+// a second copy of a large body waiting in the reply.
+constexpr qint64 kReadAhead = 1024 * 1024;
 
 } // namespace
 
 AnswerReader::AnswerReader(QNetworkReply& reply) : QObject(&reply), m_reply(reply)
 {
+    reply.setReadBufferSize(kReadAhead);
     m_window.setInterval(kPaceWindowMs);
     connect(&m_window, &QTimer::timeout, this, &AnswerReader::CheckPace);
     connect(&reply, &QNetworkReply::metaDataChanged, this, &AnswerReader::Reserve);
