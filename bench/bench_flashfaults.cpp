@@ -65,9 +65,9 @@ struct Toggle {
 std::unique_ptr<QProcess> StartPlatform(const Fault& fault, QString& base)
 {
     auto demo = std::make_unique<QProcess>();
-    QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0"),
+    QStringList arguments = {QStringLiteral("--port"),          QStringLiteral("0"),
                              QStringLiteral("--resource-port"), QStringLiteral("0"),
-                             QStringLiteral("--socket-port"), QStringLiteral("0")};
+                             QStringLiteral("--socket-port"),   QStringLiteral("0")};
     if (!fault.name.isEmpty())
         arguments += {QStringLiteral("--fault"), fault.name};
     if (fault.socket || fault.name.isEmpty())
@@ -114,8 +114,8 @@ std::optional<xcb_window_t> WaitForWindow(xcb_connection_t* connection, qint64 p
 uint8_t MapState(xcb_connection_t* connection, xcb_window_t window)
 {
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> reply(
-        xcb_get_window_attributes_reply(connection,
-                                        xcb_get_window_attributes(connection, window), nullptr),
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                        nullptr),
         &free);
     return reply ? reply->map_state : uint8_t(XCB_MAP_STATE_UNMAPPED);
 }
@@ -126,9 +126,8 @@ std::optional<Toggle> PressF9(xcb_connection_t* connection, xcb_window_t window)
     const uint8_t before = MapState(connection, window);
     QElapsedTimer timer;
     timer.start();
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"),
-                       QStringLiteral("F9")});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
+                                                  QStringLiteral("0"), QStringLiteral("F9")});
     const double sentMs = timer.nsecsElapsed() / 1e6;
     while (timer.elapsed() < kToggleDeadlineMs) {
         if (MapState(connection, window) != before) {
@@ -218,10 +217,12 @@ std::optional<Figures> Measure(const Fault& fault, int seconds, xcb_connection_t
     if (!client.waitForFinished(10000))
         client.kill();
     // Nothing of this client may still be there when the next starts.
-    (void)QTest::qWaitFor([&] { return std::none_of(tree.begin(), tree.end(), [](qint64 pid) {
-                                      return ProcessorTicks(pid) > 0;
-                                  }); },
-                          10000);
+    (void)QTest::qWaitFor(
+        [&] {
+            return std::none_of(tree.begin(), tree.end(),
+                                [](qint64 pid) { return ProcessorTicks(pid) > 0; });
+        },
+        10000);
     demo->terminate();
     demo->waitForFinished();
     return figures;

@@ -69,8 +69,7 @@ Response HandleLogout(const QHttpServerRequest&)
 
 } // namespace
 
-RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game,
-                          const QString& configOrigin)
+RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game, const QString& configOrigin)
 {
     const GameMovie online = OnlineGameMovie(ports, configOrigin);
     const GameMovie offline = ResourceGameMovie(ports);

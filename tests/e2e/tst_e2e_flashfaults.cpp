@@ -101,10 +101,9 @@ void tst_E2eFlashFaults::cleanup()
 
 void tst_E2eFlashFaults::StartGame()
 {
-    m_client = std::make_unique<Client>(
-        m_demo->ClientEnvironment() +
-        QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") +
-                    m_demo->Url(QStringLiteral("/flash/online"))});
+    m_client = std::make_unique<Client>(m_demo->ClientEnvironment() +
+                                        QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") +
+                                                    m_demo->Url(QStringLiteral("/flash/online"))});
     QVERIFY(m_client->MainWindow() != 0);
 }
 
@@ -132,23 +131,27 @@ void tst_E2eFlashFaults::aResourceHostInTroubleFailsTheLoadOnce_data()
         QStringLiteral("^.*A Flash request of \\S+ to http://localhost:\\d+/flash/config.txt "
                        "failed: %1$");
     QTest::newRow("1000 bytes a second")
-        << "slow-config" << "GET localhost:R /flash/config.txt" << kConfigFailed
+        << "slow-config"
+        << "GET localhost:R /flash/config.txt" << kConfigFailed
         << configFailed.arg(QStringLiteral("slower than 16384 bytes in 10 s")) << 45000;
-    QTest::newRow("reset halfway")
-        << "reset-config" << "GET localhost:R /flash/config.txt" << kConfigFailed
-        << configFailed.arg(QStringLiteral(".+")) << 45000;
-    QTest::newRow("500") << "error-config" << "GET localhost:R /flash/config.txt" << kConfigFailed
+    QTest::newRow("reset halfway") << "reset-config"
+                                   << "GET localhost:R /flash/config.txt" << kConfigFailed
+                                   << configFailed.arg(QStringLiteral(".+")) << 45000;
+    QTest::newRow("500") << "error-config"
+                         << "GET localhost:R /flash/config.txt" << kConfigFailed
                          << QStringLiteral("^.*A Flash request of \\S+ to http://localhost:\\d+/"
                                            "flash/config.txt was answered 500 Internal Server "
                                            "Error$")
                          << 45000;
     QTest::newRow("policy file without end")
-        << "endless-policy" << "GET localhost:R /crossdomain.xml" << kConfigFailed
+        << "endless-policy"
+        << "GET localhost:R /crossdomain.xml" << kConfigFailed
         << QStringLiteral("^.*The policy file http://127.0.0.1:\\d+/crossdomain.xml was cut "
                           "off: not read within 10 s$")
         << 45000;
-    QTest::newRow("100 MiB movie") << "huge-movie" << "GET localhost:R /flash/orvane.swf"
-                                   << kConfigLoaded << QString() << 120000;
+    QTest::newRow("100 MiB movie")
+        << "huge-movie"
+        << "GET localhost:R /flash/orvane.swf" << kConfigLoaded << QString() << 120000;
 }
 
 void tst_E2eFlashFaults::aResourceHostInTroubleFailsTheLoadOnce()
@@ -188,12 +191,12 @@ void tst_E2eFlashFaults::aSocketServerInTroubleEndsTheSocketOnce_data()
     QTest::addColumn<QStringList>("reports");
     QTest::addColumn<QString>("logLine");
 
-    QTest::newRow("stalled") << "stalled-socket" << "SOCKET stalled"
-                             << QStringList{kSocketFailed}
+    QTest::newRow("stalled") << "stalled-socket"
+                             << "SOCKET stalled" << QStringList{kSocketFailed}
                              << QStringLiteral("^.*The socket policy of 127.0.0.1:843 was cut "
                                                "off: no answer within 3 s$");
-    QTest::newRow("flooding") << "flooding-socket" << "SOCKET flooding"
-                              << QStringList{kSocketConnected, kSocketFailed}
+    QTest::newRow("flooding") << "flooding-socket"
+                              << "SOCKET flooding" << QStringList{kSocketConnected, kSocketFailed}
                               << QStringLiteral("^.*Closed a Flash socket to 127.0.0.1:\\d+: its "
                                                 "server sent over 1048576 bytes a second for "
                                                 "10 s$");
