@@ -36,9 +36,9 @@ GameMovie ResourceGameMovie(const HostPorts& ports)
     return {ResourceOrigin(ports) + "/flash/orvane.swf", {}};
 }
 
-GameMovie OnlineGameMovie(const HostPorts& ports)
+GameMovie OnlineGameMovie(const HostPorts& ports, const QString& configOrigin)
 {
-    const QUrlQuery flashvars{{"config", ResourceOrigin(ports) + "/flash/config.txt"}};
+    const QUrlQuery flashvars{{"config", configOrigin + "/flash/config.txt"}};
     return {ResourceGameMovie(ports).address, flashvars.toString(QUrl::FullyEncoded)};
 }
 

@@ -23,8 +23,9 @@ struct GameMovie {
 GameMovie LocalGameMovie();
 // The game from the resource host on its own: it saves under that host's name.
 GameMovie ResourceGameMovie(const HostPorts& ports);
-// The game from the resource host, pointed at its configuration there: it plays online.
-GameMovie OnlineGameMovie(const HostPorts& ports);
+// The game from the resource host, pointed at its configuration on configOrigin (the resource
+// host's, but for a fault): it plays online.
+GameMovie OnlineGameMovie(const HostPorts& ports, const QString& configOrigin);
 
 // The pages that show the game on its own: /flash/stage holds only the game, /flash/framed
 // shows that page inside a frame (/flash/online-framed the online one), /flash/saves shows the game

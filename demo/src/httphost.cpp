@@ -33,8 +33,10 @@ void Send(QHttpServerResponder&& responder, const Response& response)
 
 } // namespace
 
-HttpHost::HttpHost(RequestLog& log, const QString& logLabel, RouteTable routes, Listeners listeners)
-    : m_log(log), m_logLabel(logLabel), m_routes(std::move(routes))
+HttpHost::HttpHost(RequestLog& log, const QString& logLabel, RouteTable routes, Listeners listeners,
+                   SocketRouteTable takenRoutes)
+    : m_log(log), m_logLabel(logLabel), m_routes(std::move(routes)),
+      m_takenRoutes(std::move(takenRoutes))
 {
     for (std::unique_ptr<QTcpServer>& listener : listeners)
         bind(listener.release());
@@ -44,6 +46,11 @@ bool HttpHost::handleRequest(const QHttpServerRequest& request, QTcpSocket* sock
 {
     const QString label = m_logLabel.isEmpty() ? QString() : m_logLabel + ' ';
     m_log.Write(MethodName(request.method()) + ' ' + label + Target(request.url()));
+    const auto taken = m_takenRoutes.constFind(request.url().path());
+    if (taken != m_takenRoutes.constEnd()) {
+        (*taken)(*socket);
+        return true;
+    }
     const auto handler = m_routes.constFind(request.url().path());
     if (handler == m_routes.constEnd())
         return false;

@@ -2,7 +2,7 @@
 //
 //   vesk-demo-platform [--port N] [--resource-port N] [--socket-port N] [--no-socket-policy]
 //                      [--socket-policy-port N]
-//                      [--log FILE]
+//                      [--fault NAME] [--log FILE]
 //
 // Three lines on stdout name what it listens on: the platform, the game's resource host and
 // its socket server. SIGTERM or SIGINT stop it with exit code 0. What the game page's
@@ -15,7 +15,9 @@
 //   &logout=huge             returns ten megabytes of "x" (any server)
 //   &logout=alertloop        calls alert() forever (any server)
 //   anything else            "您确定要离开游戏吗？角色将在30秒后下线。"
-// ../README.md lists the pages.
+// --fault makes the game's servers misbehave in one way (../README.md, "Faults"). ../README.md
+// lists the pages.
+#include "faultyresources.h"
 #include "gameendpoints.h"
 #include "httphost.h"
 #include "quitonsignal.h"
@@ -40,6 +42,7 @@ struct Options {
     QString logPath;
     bool socketPolicy = true;
     std::optional<quint16> masterPolicyPort;
+    Fault fault = Fault::None;
 };
 
 std::optional<quint16> ParsePort(const QString& name, const QString& text)
@@ -82,9 +85,11 @@ std::optional<Options> ParseOptions(const QCoreApplication& app)
     const QCommandLineOption masterPolicyOption(
         "socket-policy-port", "Also answer socket policy requests on port N (Flash asks 843).",
         "N");
+    const QCommandLineOption faultOption(
+        "fault", "Make the game's servers misbehave: one of " + FaultNames() + ".", "NAME");
     const QCommandLineOption logOption("log", "Append one line per request to FILE.", "FILE");
     parser.addOptions({portOption, resourcePortOption, socketPortOption, noPolicyOption,
-                       masterPolicyOption, logOption});
+                       masterPolicyOption, faultOption, logOption});
     parser.process(app);
 
     const std::optional<quint16> port = ParsePort("port", parser.value(portOption));
@@ -103,6 +108,14 @@ std::optional<Options> ParseOptions(const QCoreApplication& app)
             ParsePort("socket-policy-port", parser.value(masterPolicyOption));
         if (!options.masterPolicyPort)
             return std::nullopt;
+    }
+    if (parser.isSet(faultOption)) {
+        const std::optional<Fault> fault = ParseFault(parser.value(faultOption));
+        if (!fault) {
+            QTextStream(stderr) << "invalid fault: " << parser.value(faultOption) << Qt::endl;
+            return std::nullopt;
+        }
+        options.fault = *fault;
     }
     return options;
 }
@@ -140,7 +153,7 @@ int main(int argc, char* argv[])
     Listeners resourceListeners = ListenOrComplain(options->ports.resources);
     if (resourceListeners.empty())
         return 1;
-    SocketGameServer socketServer(log, options->socketPolicy);
+    SocketGameServer socketServer(log, options->socketPolicy, options->fault);
     if (!socketServer.Listen(options->ports.socket)) {
         QTextStream(stderr) << "cannot listen on port " << options->ports.socket << " of 127.0.0.1"
                             << Qt::endl;
@@ -157,9 +170,10 @@ int main(int argc, char* argv[])
                              resourceListeners.front()->serverPort(), socketServer.Port()};
 
     GameEndpoints game(log);
-    HttpHost platform(log, {}, PlatformRoutes(ports, game), std::move(platformListeners));
+    HttpHost platform(log, {}, PlatformRoutes(ports, game, ConfigOrigin(ports, options->fault)),
+                      std::move(platformListeners));
     HttpHost resources(log, "localhost:" + QString::number(ports.resources), ResourceRoutes(ports),
-                       std::move(resourceListeners));
+                       std::move(resourceListeners), FaultyResourceRoutes(options->fault));
 
     const QuitOnSignal quitOnSignal({SIGTERM, SIGINT});
     // Whoever started us reads these lines to learn the addresses (the ports may be free ones

@@ -69,9 +69,9 @@ Response HandleLogout(const QHttpServerRequest&)
 
 } // namespace
 
-RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game)
+RouteTable PlatformRoutes(const HostPorts& ports, GameEndpoints& game, const QString& configOrigin)
 {
-    const GameMovie online = OnlineGameMovie(ports);
+    const GameMovie online = OnlineGameMovie(ports, configOrigin);
     const GameMovie offline = ResourceGameMovie(ports);
     return {
         {"/", [](const auto&) { return HtmlResponse(HomePage()); }},

@@ -10,6 +10,9 @@
 namespace {
 
 const QByteArray PolicyRequest = "<policy-file-request/>";
+constexpr qint64 kFloodChunk = 64 * 1024;
+// Enough queued to keep a fast reader busy; the flood goes only as fast as it is taken.
+constexpr qint64 kFloodQueued = 256 * 1024;
 
 QByteArray SocketPolicy(quint16 port)
 {
@@ -20,8 +23,8 @@ QByteArray SocketPolicy(quint16 port)
 
 } // namespace
 
-SocketGameServer::SocketGameServer(RequestLog& log, bool answerPolicy)
-    : m_log(log), m_answerPolicy(answerPolicy)
+SocketGameServer::SocketGameServer(RequestLog& log, bool answerPolicy, Fault fault)
+    : m_log(log), m_answerPolicy(answerPolicy), m_fault(fault)
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(m_server); });
     connect(&m_masterPolicyServer, &QTcpServer::newConnection, this,
@@ -41,6 +44,11 @@ bool SocketGameServer::ListenForMasterPolicy(quint16 port)
 void SocketGameServer::Accept(QTcpServer& server)
 {
     while (QTcpSocket* socket = server.nextPendingConnection()) {
+        if (m_fault == Fault::StalledSocket) {
+            m_log.Write("SOCKET stalled");
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            continue;
+        }
         auto peer = std::make_shared<Peer>();
         connect(socket, &QTcpSocket::readyRead, this,
                 [this, socket, peer] { Read(*socket, *peer); });
@@ -80,8 +88,11 @@ void SocketGameServer::Take(QTcpSocket& socket, Peer& peer, const QByteArray& me
         peer.kind = Kind::Game;
         ++m_players;
         m_log.Write("SOCKET open");
+        if (m_fault == Fault::FloodingSocket)
+            Flood(socket, peer);
     }
-    AnswerGameMessage(socket, message);
+    if (peer.flooded < 0)
+        AnswerGameMessage(socket, message);
 }
 
 void SocketGameServer::AnswerPolicy(QTcpSocket& socket)
@@ -107,8 +118,26 @@ void SocketGameServer::AnswerGameMessage(QTcpSocket& socket, const QByteArray& m
     socket.write(R"(<online players=")" + QByteArray::number(m_players) + R"("/>)" + '\0');
 }
 
+void SocketGameServer::Flood(QTcpSocket& socket, Peer& peer)
+{
+    m_log.Write("SOCKET flooding");
+    peer.flooded = 0;
+    const auto fill = [&socket] {
+        while (socket.state() == QAbstractSocket::ConnectedState &&
+               socket.bytesToWrite() < kFloodQueued)
+            socket.write(QByteArray(kFloodChunk, 'x'));
+    };
+    connect(&socket, &QTcpSocket::bytesWritten, this, [&peer, fill](qint64 written) {
+        peer.flooded += written;
+        fill();
+    });
+    fill();
+}
+
 void SocketGameServer::Forget(QTcpSocket& socket, const Peer& peer)
 {
+    if (peer.flooded >= 0)
+        m_log.Write("SOCKET flood ended: " + QString::number(peer.flooded) + " bytes taken");
     if (peer.kind == Kind::Game) {
         --m_players;
         if (!peer.dropped)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "faults.h"
 #include "messageframes.h"
 
 #include <QObject>
@@ -12,10 +13,14 @@ class RequestLog;
 // connect, or nothing when it is withheld, and is closed. Any other is a game connection:
 // "<heartbeat n="K"/>" is answered with "<online players="P"/>", P the open game connections.
 // Every event goes to the request log with "SOCKET" or "HEARTBEAT" in front. The same policy
-// may also be served on a port of its own (ListenForMasterPolicy).
+// may also be served on a port of its own (ListenForMasterPolicy). A stalled server
+// (Fault::StalledSocket) accepts connections on both ports and then neither reads nor answers:
+// "SOCKET stalled". A flooding one (Fault::FloodingSocket) answers policies, but sends a game
+// connection bytes without end from its first message on, as fast as they are taken: "SOCKET
+// flooding", and when it closes "SOCKET flood ended: N bytes taken".
 class SocketGameServer : public QObject {
 public:
-    SocketGameServer(RequestLog& log, bool answerPolicy);
+    SocketGameServer(RequestLog& log, bool answerPolicy, Fault fault = Fault::None);
 
     // False when the port (a free one for 0) is taken.
     bool Listen(quint16 port);
@@ -30,6 +35,7 @@ private:
         MessageFrames frames;
         Kind kind = Kind::Unknown;
         bool dropped = false;
+        qint64 flooded = -1; // bytes taken of the flood, -1 while not flooding
     };
 
     void Accept(QTcpServer& server);
@@ -37,10 +43,12 @@ private:
     void Take(QTcpSocket& socket, Peer& peer, const QByteArray& message);
     void AnswerPolicy(QTcpSocket& socket);
     void AnswerGameMessage(QTcpSocket& socket, const QByteArray& message);
+    void Flood(QTcpSocket& socket, Peer& peer);
     void Forget(QTcpSocket& socket, const Peer& peer);
 
     RequestLog& m_log;
     const bool m_answerPolicy;
+    const Fault m_fault;
     int m_players = 0;
     QTcpServer m_server;
     QTcpServer m_masterPolicyServer;

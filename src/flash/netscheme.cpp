@@ -52,8 +52,6 @@ void NetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
                 job->fail(QWebEngineUrlRequestJob::RequestDenied);
                 return;
             }
-            auto* body = new QBuffer(job);
-            body->setData(flash::EncodeRouteAnswer(*result.answer));
-            job->reply("application/octet-stream", body);
+            job->reply("application/octet-stream", flash::OpenRouteAnswer(*result.answer, job));
         });
 }

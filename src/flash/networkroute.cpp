@@ -1,6 +1,7 @@
 #include "flash/networkroute.h"
 
 #include "flash/addressreach.h"
+#include "flash/answerreader.h"
 #include "flash/displaycontent.h"
 #include "flash/flashlog.h"
 #include "flash/profilecookiejar.h"
@@ -21,7 +22,7 @@ constexpr int kOpenPerPage = 32;
 constexpr int kOpenInAll = 128;
 constexpr int kTransferTimeoutMs = 60000;
 constexpr qsizetype kMoviesPerPage = 64;
-constexpr qsizetype kLoggedRefusals = 1024;
+constexpr qsizetype kLoggedLines = 1024;
 
 bool IsWebOrigin(const QUrl& origin)
 {
@@ -162,10 +163,7 @@ void NetworkRoute::Send(const std::shared_ptr<Pending>& pending)
                               QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply =
         request.method == "GET" ? m_network.get(outgoing) : m_network.post(outgoing, request.body);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxResponseBody)
-            reply->abort();
-    });
+    auto* reader = new AnswerReader(*reply);
     connect(reply, &QNetworkReply::redirected, reply, [this, pending, reply](const QUrl& next) {
         if (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")) {
             reply->abort();
@@ -181,26 +179,31 @@ void NetworkRoute::Send(const std::shared_ptr<Pending>& pending)
                            reply->abort();
                    });
     });
-    connect(reply, &QNetworkReply::finished, this, [this, pending, reply] {
+    connect(reply, &QNetworkReply::finished, this, [this, pending, reply, reader] {
         reply->deleteLater();
-        Answer(pending, reply);
+        Answer(pending, *reply, *reader);
     });
 }
 
-void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply* reply)
+void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply& reply,
+                          AnswerReader& reader)
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below the content errors are the transfer's own (refused, cut off, timed out,
-    // over the size bound): whatever arrived is not the answer. An HTTP error status is one.
-    const bool transferFailed = reply->error() != QNetworkReply::NoError &&
-                                reply->error() < QNetworkReply::ContentAccessDenied;
+    // past a bound): whatever arrived is not the answer, and the movie gets none, not a part.
+    // An HTTP error status is one.
+    const bool transferFailed = reply.error() != QNetworkReply::NoError &&
+                                reply.error() < QNetworkReply::ContentAccessDenied;
     if (!status.isValid() || transferFailed) {
-        Refuse(pending, QStringLiteral("no answer: ") + reply->errorString());
+        Fail(pending, reader.Failure().isEmpty() ? reply.errorString() : reader.Failure());
         return;
     }
     RouteAnswer answer{status.toInt(),
-                       reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                       reply->url(), VisibleHeaders(*reply), reply->readAll()};
+                       reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                       reply.url(), VisibleHeaders(reply), reader.TakeBody()};
+    if (reply.error() != QNetworkReply::NoError)
+        Log(pending, QStringLiteral("A Flash request of %1 to %2 was answered %3"),
+            QStringLiteral("%1 %2").arg(answer.status).arg(QString::fromLatin1(answer.statusText)));
     if (pending->request.method == "GET" && IsDisplayContent(answer.body)) {
         if (IsMovie(answer.body))
             RememberMovie(pending->pageOrigin, answer.url);
@@ -222,17 +225,29 @@ void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply
 
 void NetworkRoute::Refuse(const std::shared_ptr<Pending>& pending, const QString& rule)
 {
+    Log(pending, QStringLiteral("Refused a Flash request of %1 to %2: %3"), rule);
+    Finish(pending, {std::nullopt, rule});
+}
+
+void NetworkRoute::Fail(const std::shared_ptr<Pending>& pending, const QString& why)
+{
+    Log(pending, QStringLiteral("A Flash request of %1 to %2 failed: %3"), why);
+    Finish(pending, {std::nullopt, why});
+}
+
+// Once for each page, target and reason: a game asks again and again.
+void NetworkRoute::Log(const std::shared_ptr<Pending>& pending, const QString& format,
+                       const QString& reason)
+{
     const QString page = OriginKey(pending->pageOrigin);
     const QString target = pending->request.target.toString(QUrl::RemoveQuery);
-    if (m_logged.size() >= kLoggedRefusals)
+    if (m_logged.size() >= kLoggedLines)
         m_logged.clear();
-    const QString said = page + u'\n' + target + u'\n' + rule;
+    const QString said = format.arg(page, target, reason);
     if (!m_logged.contains(said)) {
         m_logged.insert(said);
-        qCWarning(lcFlash, "Refused a Flash request of %s to %s: %s", qPrintable(page),
-                  qPrintable(target), qPrintable(rule));
+        qCWarning(lcFlash, "%s", qPrintable(said));
     }
-    Finish(pending, {std::nullopt, rule});
 }
 
 void NetworkRoute::Finish(const std::shared_ptr<Pending>& pending, const RouteResult& result)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class AnswerReader;
 class QNetworkReply;
 class QWebEngineProfile;
 
@@ -61,9 +62,12 @@ private:
     void DecideWithOthers(const QUrl& pageOrigin, const QUrl& target, const QStringList& headers,
                           const flash::FetchedPolicy& master, Decided decided);
     void Send(const std::shared_ptr<Pending>& pending);
-    void Answer(const std::shared_ptr<Pending>& pending, QNetworkReply* reply);
+    void Answer(const std::shared_ptr<Pending>& pending, QNetworkReply& reply,
+                AnswerReader& reader);
     void Finish(const std::shared_ptr<Pending>& pending, const flash::RouteResult& result);
     void Refuse(const std::shared_ptr<Pending>& pending, const QString& rule);
+    void Fail(const std::shared_ptr<Pending>& pending, const QString& why);
+    void Log(const std::shared_ptr<Pending>& pending, const QString& format, const QString& reason);
     void RememberMovie(const QUrl& pageOrigin, const QUrl& movie);
 
     QNetworkAccessManager m_network;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace {
 
@@ -46,20 +47,32 @@ void PolicyFiles::Fetch(const QUrl& url)
     // A policy is read where it lies: Flash Player did not follow a policy file elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kPolicyTimeoutMs);
     QNetworkReply* reply = m_network.get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kPolicySizeLimit)
-            reply->abort();
+    // The bounds hold for the whole file: one that trickles without end never goes 10 s
+    // without data.
+    auto cutOff = std::make_shared<QString>();
+    const auto cut = [reply, cutOff](const QString& why) {
+        *cutOff = why;
+        reply->abort();
+    };
+    QTimer::singleShot(kPolicyTimeoutMs, reply, [cut] {
+        cut(QStringLiteral("not read within %1 s").arg(kPolicyTimeoutMs / 1000));
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    connect(reply, &QNetworkReply::downloadProgress, reply, [cut](qint64 received, qint64) {
+        if (received > kPolicySizeLimit)
+            cut(QStringLiteral("over %1 bytes").arg(kPolicySizeLimit));
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, cutOff] {
         reply->deleteLater();
         flash::FetchedPolicy fetched{
             url, BareContentType(reply->header(QNetworkRequest::ContentTypeHeader)), std::nullopt};
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::NoError && status == 200)
             fetched.policy = flash::ParseCrossDomainPolicy(reply->readAll());
-        if (!fetched.policy)
+        if (!cutOff->isEmpty())
+            qCWarning(lcFlash, "The policy file %s was cut off: %s", qPrintable(url.toString()),
+                      qPrintable(*cutOff));
+        else if (!fetched.policy)
             qCDebug(lcFlash, "No usable policy file at %s (%s, status %d)",
                     qPrintable(url.toString()), qPrintable(reply->errorString()), status);
         Finish(url, fetched);

@@ -6,6 +6,9 @@
 #include <QUrlQuery>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 namespace flash {
 
 namespace {
@@ -103,7 +106,42 @@ QUrl RouteAddress()
     return QUrl(QStringLiteral("%1:/fetch").arg(QLatin1String(kNetScheme)));
 }
 
-QByteArray EncodeRouteAnswer(const RouteAnswer& answer)
+namespace {
+
+// Reads a head and then a body, as one.
+class JoinedBytes : public QIODevice {
+public:
+    JoinedBytes(const QByteArray& head, const QByteArray& body, QObject* parent)
+        : QIODevice(parent), m_head(head), m_body(body)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return m_head.size() + m_body.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        for (const QByteArray* part : {&m_head, &m_body}) {
+            const qint64 start = part == &m_head ? 0 : m_head.size();
+            const qint64 from = pos() + done - start;
+            if (from < 0 || from >= part->size())
+                continue;
+            const qint64 count = std::min(maxSize - done, part->size() - from);
+            memcpy(data + done, part->constData() + from, size_t(count));
+            done += count;
+        }
+        return done > 0 || pos() < size() ? done : -1;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_head;
+    const QByteArray m_body;
+};
+
+QByteArray EncodeHead(const RouteAnswer& answer)
 {
     QJsonArray headers;
     for (const auto& [name, value] : answer.headers)
@@ -117,7 +155,14 @@ QByteArray EncodeRouteAnswer(const RouteAnswer& answer)
             .toJson(QJsonDocument::Compact);
     QByteArray encoded(4, '\0');
     qToBigEndian(quint32(meta.size()), encoded.data());
-    return encoded + meta + answer.body;
+    return encoded + meta;
+}
+
+} // namespace
+
+QIODevice* OpenRouteAnswer(const RouteAnswer& answer, QObject* parent)
+{
+    return new JoinedBytes(EncodeHead(answer), answer.body, parent);
 }
 
 } // namespace flash

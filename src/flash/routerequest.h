@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -51,6 +52,8 @@ struct RouteAnswer {
     QByteArray body;
 };
 
-QByteArray EncodeRouteAnswer(const RouteAnswer& answer);
+// The encoded answer as a device to read it from, open. The body is read where it lies: an
+// answer near the size bound is not copied once more to be sent.
+QIODevice* OpenRouteAnswer(const RouteAnswer& answer, QObject* parent);
 
 } // namespace flash

@@ -4,11 +4,11 @@
 #include "flash/flashaccessrules.h"
 #include "flash/flashlog.h"
 #include "flash/networkroute.h"
+#include "flash/socketrelay.h"
 
 #include <QJsonObject>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -19,7 +19,6 @@ constexpr int kSocketsInAll = 32;
 // The emulator takes each offered port as an entry of its own: a range of thousands would
 // cost every movie start of the page.
 constexpr qsizetype kOfferedPortsPerHost = 256;
-constexpr qint64 kUnsentLimit = 4 * 1024 * 1024;
 constexpr qsizetype kLoggedRefusals = 1024;
 
 QUrl HostAddress(const QString& host)
@@ -150,7 +149,7 @@ void SocketBridge::Decide(QWebSocket* client, const QString& host, quint16 port)
                     return;
                 }
                 disconnect(buffering);
-                Relay(client, host, port, *early);
+                new SocketRelay(*client, host, port, *early);
             };
             const flash::AccessDecision byMaster =
                 flash::DecideSocketAccess(m_route.MoviesOf(page), host, port, master, std::nullopt);
@@ -163,33 +162,6 @@ void SocketBridge::Decide(QWebSocket* client, const QString& host, quint16 port)
                 m_policies.Read(host, port, decideWith);
         });
     });
-}
-
-void SocketBridge::Relay(QWebSocket* client, const QString& host, quint16 port,
-                         const QByteArray& early)
-{
-    auto* server = new QTcpSocket(client);
-    connect(server, &QTcpSocket::connected, client, [server, early] { server->write(early); });
-    connect(client, &QWebSocket::binaryMessageReceived, server,
-            [client, server](const QByteArray& message) {
-                server->write(message);
-                if (server->bytesToWrite() > kUnsentLimit)
-                    client->close(QWebSocketProtocol::CloseCodeTooMuchData);
-            });
-    connect(server, &QTcpSocket::readyRead, client, [client, server] {
-        client->sendBinaryMessage(server->readAll());
-        if (client->bytesToWrite() > kUnsentLimit)
-            client->close(QWebSocketProtocol::CloseCodeTooMuchData);
-    });
-    // A close on either side reaches the other.
-    connect(server, &QTcpSocket::disconnected, client, [client] { client->close(); });
-    connect(server, &QTcpSocket::errorOccurred, client, [client, server, host, port] {
-        qCWarning(lcFlash, "A Flash socket to %s:%u failed: %s", qPrintable(host), port,
-                  qPrintable(server->errorString()));
-        client->close(QWebSocketProtocol::CloseCodeAbnormalDisconnection);
-    });
-    connect(client, &QWebSocket::disconnected, server, [server] { server->disconnectFromHost(); });
-    server->connectToHost(host, port);
 }
 
 void SocketBridge::Refuse(QWebSocket* client, const QString& host, quint16 port,

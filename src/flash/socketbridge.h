@@ -36,7 +36,6 @@ public:
 private:
     void Accept();
     void Decide(QWebSocket* client, const QString& host, quint16 port);
-    void Relay(QWebSocket* client, const QString& host, quint16 port, const QByteArray& early);
     void Refuse(QWebSocket* client, const QString& host, quint16 port, const QString& rule);
     QString ProxyUrl(const QString& host, quint16 port) const;
 

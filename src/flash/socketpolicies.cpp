@@ -20,7 +20,7 @@ SocketPolicies::SocketPolicies(QObject* parent) : QObject(parent) {}
 
 void SocketPolicies::Read(const QString& host, quint16 port, Done done)
 {
-    const QString key = host + u' ' + QString::number(port);
+    const QString key = host + u':' + QString::number(port);
     const auto known = m_read.constFind(key);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (known != m_read.constEnd() &&
@@ -39,7 +39,8 @@ void SocketPolicies::Fetch(const QString& key, const QString& host, quint16 port
     auto* socket = new QTcpSocket(this);
     auto* timeout = new QTimer(socket);
     auto received = std::make_shared<QByteArray>();
-    const auto finish = [this, key, socket, received] {
+    // cutOff names the bound that ended the read, if one did.
+    const auto finish = [this, key, socket, received](const QString& cutOff) {
         if (socket->property("finished").toBool())
             return;
         socket->setProperty("finished", true);
@@ -51,18 +52,26 @@ void SocketPolicies::Fetch(const QString& key, const QString& host, quint16 port
                 flash::ParseCrossDomainPolicy(received->left(end >= 0 ? end : received->size()));
         socket->abort();
         socket->deleteLater();
+        if (!policy && !cutOff.isEmpty())
+            qCWarning(lcFlash, "The socket policy of %s was cut off: %s", qPrintable(key),
+                      qPrintable(cutOff));
         Finish(key, policy);
     };
+    const auto ended = [finish] { finish({}); };
     connect(socket, &QTcpSocket::connected, socket,
             [socket] { socket->write(QByteArrayLiteral("<policy-file-request/>") + '\0'); });
     connect(socket, &QTcpSocket::readyRead, socket, [socket, received, finish] {
         received->append(socket->readAll());
-        if (received->contains('\0') || received->size() > kPolicySizeLimit)
-            finish();
+        if (received->contains('\0'))
+            finish({});
+        else if (received->size() > kPolicySizeLimit)
+            finish(QStringLiteral("over %1 bytes").arg(kPolicySizeLimit));
     });
-    connect(socket, &QTcpSocket::disconnected, socket, finish);
-    connect(socket, &QTcpSocket::errorOccurred, socket, finish);
-    connect(timeout, &QTimer::timeout, socket, finish);
+    connect(socket, &QTcpSocket::disconnected, socket, ended);
+    connect(socket, &QTcpSocket::errorOccurred, socket, ended);
+    connect(timeout, &QTimer::timeout, socket, [finish] {
+        finish(QStringLiteral("no answer within %1 s").arg(kPolicyTimeoutMs / 1000));
+    });
     timeout->start(kPolicyTimeoutMs);
     socket->connectToHost(host, port);
 }

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <memory>
+
 class tst_RouteRequest : public QObject {
     Q_OBJECT
 
@@ -80,8 +82,12 @@ void tst_RouteRequest::carriesEveryByteOfABody()
 void tst_RouteRequest::answerKeepsMetaAndBodyApart()
 {
     const QByteArray body("\0{\"status\":1}\xff", 15);
-    const QByteArray encoded = flash::EncodeRouteAnswer(
-        {404, "Not Found", QUrl(QStringLiteral("http://h/x")), {{"X-A", "1"}}, body});
+    const std::unique_ptr<QIODevice> device(flash::OpenRouteAnswer(
+        {404, "Not Found", QUrl(QStringLiteral("http://h/x")), {{"X-A", "1"}}, body}, nullptr));
+    // Read in small steps, as the engine reads, across the seam of meta and body.
+    QByteArray encoded;
+    while (!device->atEnd())
+        encoded += device->read(3);
     const quint32 length = qFromBigEndian<quint32>(encoded.constData());
     const QJsonObject meta = QJsonDocument::fromJson(encoded.mid(4, length)).object();
     QCOMPARE(meta.value(QStringLiteral("status")).toInt(), 404);
