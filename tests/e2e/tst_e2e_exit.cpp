@@ -14,6 +14,7 @@ private slots:
     void hostilePagesCannotHoldTheQuestion_data();
     void hostilePagesCannotHoldTheQuestion();
     void leavingAGameLeavesNoHelperBehind();
+    void laterMenusOpenAfterAHostileGameIsLeft();
 };
 
 void tst_E2eExit::hostilePagesCannotHoldTheQuestion_data()
@@ -87,6 +88,40 @@ void tst_E2eExit::leavingAGameLeavesNoHelperBehind()
                  .isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(std::none_of(helpers.cbegin(), helpers.cend(), e2e::IsRunning),
                              20000);
+}
+
+// The window manager is the desktop's, not the client's: whatever a game's page did while it
+// was left, the next client's popup menus still open.
+void tst_E2eExit::laterMenusOpenAfterAHostileGameIsLeft()
+{
+    DemoPlatform demo;
+    QVERIFY(demo.IsRunning());
+    e2e::Client client(demo.ClientEnvironment() +
+                       QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") +
+                                   demo.Url(QStringLiteral("/game.php?serverid=S12&logout=alertloop"))});
+    const e2e::WindowId window = client.MainWindow();
+    QVERIFY(window != 0);
+    const QSize screen = e2e::ScreenSize();
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(window).size(), screen, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(demo.CountRequests(demo.GameMovieRequest()) >= 1, 30000);
+    QVERIFY(e2e::ClickAt(QPoint(screen.width() - 86 + 28 + 29 + 16, 14)));
+    QVERIFY(e2e::WaitForQuestion(client.Pid(), window) != 0);
+    QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(client.Process().state() == QProcess::NotRunning, 20000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(client.Processes().size(), 1, 30000);
+    const qint64 later = client.Processes().constFirst();
+    const QList<e2e::WindowId> windows =
+        e2e::WaitForWindows(later, QStringLiteral("KivoOrvane"), 1);
+    QVERIFY(!windows.isEmpty());
+    // Its first page is the same game again.
+    const e2e::WindowId laterWindow = windows.constFirst();
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(laterWindow).size(), screen, 30000);
+    QVERIFY(e2e::OpenTrayMenu(later, laterWindow).isValid());
+    QVERIFY(e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    QTRY_COMPARE(e2e::VisibleWindows(later).size(), 1);
+    QVERIFY(e2e::ClickAt(QPoint(screen.width() - 138 + 22, 14)));
+    QVERIFY(e2e::WaitForMenu(later, laterWindow).isValid());
 }
 
 QTEST_GUILESS_MAIN(tst_E2eExit)
