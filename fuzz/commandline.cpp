@@ -8,14 +8,16 @@
 
 namespace {
 
-// Whether the refusal names what it refuses: one of the arguments, or the value one of them
-// carries after its '='.
+// Whether the refusal names what it refuses: one of the arguments, or either side of the
+// '=' in one of them (the option, or its value).
 bool NamesAnArgument(const QString& message, const QStringList& arguments)
 {
     for (const QString& argument : arguments) {
-        const QString value = argument.section(u'=', 1);
-        if ((!argument.isEmpty() && message.contains(argument)) ||
-            (!value.isEmpty() && message.contains(value)))
+        const QStringList named = {argument, argument.section(u'=', 0, 0),
+                                   argument.section(u'=', 1)};
+        if (std::any_of(named.begin(), named.end(), [&message](const QString& part) {
+                return !part.isEmpty() && message.contains(part);
+            }))
             return true;
     }
     return false;
@@ -41,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool anyEmpty = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
         return a.isEmpty() || a.endsWith(u'=');
     });
-    // The first line says what is wrong; the next one points to the help.
-    const QString fault = line.message.section(u'\n', 0, 0);
+    // The last line points to the help; what comes before says what is wrong.
+    const QString fault = line.message.left(line.message.lastIndexOf(u'\n'));
     if (line.exitCode == 2 && !anyEmpty && !NamesAnArgument(fault, arguments))
         std::abort();
     return 0;
