@@ -150,6 +150,7 @@ const QString TextOptionLandingPage = QStringLiteral("从另一个登录页开�
 const QString TextOptionLandingPageValue = QStringLiteral("地址");
 const QString TextUnknownOption = QStringLiteral("vesk：未知的选项：%1");
 const QString TextMissingValue = QStringLiteral("vesk：选项缺少值：%1");
+const QString TextUnwantedValue = QStringLiteral("vesk：选项不接受值：%1");
 const QString TextUnexpectedArgument = QStringLiteral("vesk：多余的参数：%1");
 const QString TextBadAccountOption = QStringLiteral("vesk：无法打开账号“%1”：%2");
 const QString TextBadLandingPage = QStringLiteral("vesk：“%1”不是 http 或 https 网址。");

@@ -110,6 +110,7 @@ extern const QString TextOptionLandingPage;
 extern const QString TextOptionLandingPageValue;
 extern const QString TextUnknownOption;
 extern const QString TextMissingValue;
+extern const QString TextUnwantedValue;
 extern const QString TextUnexpectedArgument;
 extern const QString TextBadAccountOption;
 extern const QString TextBadLandingPage;

@@ -1,6 +1,7 @@
 #include "platform/instancechannel.h"
 
 #include "platform/folders.h"
+#include "platform/messagelines.h"
 #include "platform/platformlog.h"
 
 #include <QCryptographicHash>
@@ -28,6 +29,19 @@ QString ProfileKey(const QString& profileFolder)
 }
 
 } // namespace
+
+ChannelQuestion ReadChannelQuestion(QIODevice& peer)
+{
+    ChannelQuestion question = ChannelQuestion::Other;
+    const bool waiting =
+        ReadMessageLines(peer, kComeForward.size(), [&question](const QByteArray& line) {
+            if (line == kComeForward)
+                question = ChannelQuestion::ComeForward;
+            // One question a connection.
+            return false;
+        });
+    return waiting ? ChannelQuestion::Pending : question;
+}
 
 InstanceChannel::InstanceChannel(QObject* parent)
     : QObject(parent), m_server(QStringLiteral("The channel for later starts"), kPeerBounds, this)
@@ -59,12 +73,10 @@ void InstanceChannel::Close()
 
 void InstanceChannel::Answer(QLocalSocket* socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kComeForward.size())
-            socket->abort();
+    const ChannelQuestion question = ReadChannelQuestion(*socket);
+    if (question == ChannelQuestion::Pending)
         return;
-    }
-    if (socket->readLine() == kComeForward) {
+    if (question == ChannelQuestion::ComeForward) {
         emit comeForwardRequested();
         socket->write(kCameForward);
     }

@@ -5,9 +5,17 @@
 #include <QObject>
 #include <QString>
 
+class QIODevice;
 class QLocalSocket;
 
 namespace platform {
+
+// What a later start has asked on the channel so far.
+enum class ChannelQuestion { Pending, ComeForward, Other };
+
+// Reads the one line a later start sends; Other for any line but the question, and for more
+// bytes without a line feed than the question has.
+ChannelQuestion ReadChannelQuestion(QIODevice& peer);
 
 // How a later start on a profile reaches the client that holds it: a local socket named after
 // the user and the profile folder, which only this user can reach. The later start asks the

@@ -1,18 +1,18 @@
 #include "platform/messagelines.h"
 
-#include <QLocalSocket>
+#include <QIODevice>
 
 namespace platform {
 
-bool ReadMessageLines(QLocalSocket& socket, int maxLength,
+bool ReadMessageLines(QIODevice& peer, int maxLength,
                       const std::function<bool(const QByteArray&)>& handle)
 {
-    while (socket.canReadLine()) {
-        const QByteArray line = socket.readLine(maxLength + 1);
+    while (peer.canReadLine()) {
+        const QByteArray line = peer.readLine(maxLength + 1);
         if (!line.endsWith('\n') || !handle(line))
             return false;
     }
-    return socket.bytesAvailable() <= maxLength;
+    return peer.bytesAvailable() <= maxLength;
 }
 
 } // namespace platform

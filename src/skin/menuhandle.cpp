@@ -1,9 +1,8 @@
 #include "skin/menuhandle.h"
 
+#include "skin/menuresource.h"
+
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -47,26 +46,24 @@ bool ApplyItem(QAction* action, unsigned flags, std::uintptr_t idOrSubMenu, cons
     return true;
 }
 
-bool AppendResourceItems(QMenu* top, QMenu* menu, const QJsonArray& items)
+bool AppendResourceItems(QMenu* top, QMenu* menu,
+                         const std::vector<skin::MenuResourceItem>& items)
 {
-    for (const QJsonValue& value : items) {
-        const QJsonObject item = value.toObject();
-        const QString text = item.value(QStringLiteral("text")).toString();
+    using Kind = skin::MenuResourceItem::Kind;
+    for (const skin::MenuResourceItem& item : items) {
         bool appended = false;
-        if (item.value(QStringLiteral("separator")).toBool()) {
+        if (item.kind == Kind::Separator) {
             appended = skin::menuhandle::InsertMenu(menu, ~0u, MF_SEPARATOR, 0, {});
-        } else if (item.contains(QStringLiteral("items"))) {
+        } else if (item.kind == Kind::SubMenu) {
             auto* subMenu = new PlatformMenu;
             // The top-level menu owns every sub-menu, so destroying it destroys them all.
             subMenu->setParent(top, subMenu->windowFlags());
-            appended =
-                AppendResourceItems(top, subMenu, item.value(QStringLiteral("items")).toArray()) &&
-                skin::menuhandle::InsertMenu(menu, ~0u, MF_POPUP,
-                                             skin::menuhandle::MenuHandleValue(subMenu), text);
+            appended = AppendResourceItems(top, subMenu, item.items) &&
+                       skin::menuhandle::InsertMenu(menu, ~0u, MF_POPUP,
+                                                    skin::menuhandle::MenuHandleValue(subMenu),
+                                                    item.text);
         } else {
-            appended = skin::menuhandle::InsertMenu(
-                menu, ~0u, MF_STRING,
-                static_cast<unsigned>(item.value(QStringLiteral("id")).toInteger()), text);
+            appended = skin::menuhandle::InsertMenu(menu, ~0u, MF_STRING, item.id, item.text);
         }
         if (!appended)
             return false;
@@ -178,11 +175,11 @@ std::unique_ptr<PlatformMenu> LoadMenu(unsigned resourceId)
     QFile file(QStringLiteral(":/menus/%1.json").arg(resourceId));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isArray())
+    const auto items = skin::ReadMenuResource(file.readAll());
+    if (!items)
         return nullptr;
     auto menu = std::make_unique<PlatformMenu>();
-    if (!AppendResourceItems(menu.get(), menu.get(), document.array()))
+    if (!AppendResourceItems(menu.get(), menu.get(), *items))
         return nullptr;
     return menu;
 }
