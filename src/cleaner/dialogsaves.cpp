@@ -7,18 +7,15 @@
 #include "cleaner/saveimport.h"
 #include "cleaner/savebackups.h"
 #include "cleaner/savesmessage.h"
+#include "platform/wholefiles.h"
 #include "ui_dialogsaves.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
 namespace {
-
-// Larger files are no saves: the players keep a SharedObject to a few hundred kilobytes.
-constexpr qint64 kLargestImport = 16 * 1024 * 1024;
 
 constexpr int kKeyRole = Qt::UserRole;
 
@@ -191,14 +188,18 @@ void CDialogSaves::ImportFiles(const QStringList& files)
 {
     QList<cleaner::ImportedFile> imported;
     for (const QString& path : files) {
-        QFile file(path);
         const QString name = QFileInfo(path).fileName();
-        if (file.size() > kLargestImport || !file.open(QIODevice::ReadOnly)) {
-            qCWarning(cleaner::lcRemoval).noquote() << "Import refused, cannot read" << path;
+        // A pipe or a device named like a save is refused at once rather than waited on.
+        QString error;
+        const std::optional<QByteArray> bytes =
+            platform::ReadRegularFile(path, cleaner::kLargestSaveFile, &error);
+        if (!bytes) {
+            qCWarning(cleaner::lcRemoval).noquote() << "Import refused, cannot read" << path << ':'
+                                                    << error;
             Tell(TextSavesImportRefused.arg(name));
             return;
         }
-        imported.append({name, file.readAll()});
+        imported.append({name, *bytes});
     }
     // The keys the saves have now decide where the files go.
     QPointer<CDialogSaves> self(this);
