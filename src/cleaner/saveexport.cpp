@@ -35,9 +35,10 @@ QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString
         }
         const QString name = SaveName(save.key());
         QString reason;
+        // The chosen folder is there; one that went meanwhile is not made again elsewhere.
         const QString path = platform::WriteUnderFreeName(
-            folder, [&name](int attempt) { return FileName(name, attempt); }, kNameAttempts, bytes,
-            &reason);
+            folder, platform::Create::No, [&name](int attempt) { return FileName(name, attempt); },
+            kNameAttempts, bytes, &reason);
         if (path.isEmpty()) {
             *error = QDir(folder).filePath(FileName(name, 1));
             qCWarning(lcRemoval).noquote() << "Cannot export" << save.key() << "to" << folder << ':'

@@ -43,8 +43,9 @@ QString SaveScreenshot(const QImage& picture, const QString& folder, const QDate
         return {};
     }
     return platform::WriteUnderFreeName(
-        folder, [&when](int attempt) { return ScreenshotFileName(when, attempt); }, kMaxAttempts,
-        png, &error);
+        folder, platform::Create::Yes,
+        [&when](int attempt) { return ScreenshotFileName(when, attempt); }, kMaxAttempts, png,
+        &error);
 }
 
 } // namespace mainwnd

@@ -116,10 +116,11 @@ WriteOutcome WriteWholeFile(const QString& path, const QByteArray& bytes, Overwr
     return WriteWholeFile(folder.Fd(), encoded.mid(slash + 1), bytes, overwrite, error);
 }
 
-QString WriteUnderFreeName(const QString& folder, const std::function<QString(int attempt)>& nameOf,
-                           int attempts, const QByteArray& bytes, QString* error)
+QString WriteUnderFreeName(const QString& folder, Create create,
+                           const std::function<QString(int attempt)>& nameOf, int attempts,
+                           const QByteArray& bytes, QString* error)
 {
-    const OpenFolder open = OpenFolder::AtPath(QFile::encodeName(folder), Create::Yes);
+    const OpenFolder open = OpenFolder::AtPath(QFile::encodeName(folder), create);
     if (!open.IsOpen()) {
         *error = Reason("cannot open the folder", errno);
         return {};

@@ -26,11 +26,12 @@ WriteOutcome WriteWholeFile(int folderFd, const QByteArray& name, const QByteArr
 WriteOutcome WriteWholeFile(const QString& path, const QByteArray& bytes, Overwrite overwrite,
                             QString* error);
 
-// Writes bytes whole into folder, made when missing, under the first of nameOf(1),
-// nameOf(2), ... up to nameOf(attempts) that no file holds; a file that is there is never
-// overwritten. The path written, or empty with error set.
-QString WriteUnderFreeName(const QString& folder, const std::function<QString(int attempt)>& nameOf,
-                           int attempts, const QByteArray& bytes, QString* error);
+// Writes bytes whole into folder (made when missing if create says so) under the first of
+// nameOf(1), nameOf(2), ... up to nameOf(attempts) that no file holds; a file that is there
+// is never overwritten. The path written, or empty with error set.
+QString WriteUnderFreeName(const QString& folder, Create create,
+                           const std::function<QString(int attempt)>& nameOf, int attempts,
+                           const QByteArray& bytes, QString* error);
 
 // The bytes of the regular file name of the open folder, when it has at most limit of them.
 // Anything else (a folder, a pipe, a device, a link when follow is No) is refused at once,

@@ -1,9 +1,12 @@
 #include "bytetree.h"
 #include "cleaner/savebackups.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
 
 namespace {
 
@@ -22,6 +25,27 @@ QStringList Entries(const QString& folder)
                                   QDir::Name);
 }
 
+// A save below more folders than a path of the system's limit can name: "dd/" 1,500 times.
+constexpr int kDeepLevels = 1500;
+const QByteArray kDeepStart = "#SharedObjects/RND123/deep";
+const QString kDeepSave = QFile::decodeName(kDeepStart + QByteArray("/dd").repeated(kDeepLevels) +
+                                            "/127.0.0.1/deepsave.sol");
+
+// The deep save's bytes, or "(missing)", below root.
+QByteArray ReadDeepSave(const QString& root)
+{
+    const int bottom = OpenDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels,
+                                     "dd", false);
+    QByteArray bytes(64, '\0');
+    const int fd = bottom < 0 ? -1 : openat(bottom, "127.0.0.1/deepsave.sol", O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : read(fd, bytes.data(), size_t(bytes.size()));
+    for (const int open : {fd, bottom}) {
+        if (open >= 0)
+            close(open);
+    }
+    return got < 0 ? QByteArray("(missing)") : bytes.left(got);
+}
+
 } // namespace
 
 class tst_SaveBackups : public QObject {
@@ -32,6 +56,8 @@ private slots:
     void theNewestTenAreKept();
     void aBackupThatCannotBeWrittenLeavesNothing();
     void flashPlayerSavesAreTheHostFoldersSolFiles();
+    void savesBelowAnyPathLengthAreBackedUpAndRestored();
+    void aBackupOnAFullDiskFailsAndTheEarlierOneStays();
 };
 
 void tst_SaveBackups::aBackupComesBackAsItWasWritten()
@@ -140,6 +166,76 @@ void tst_SaveBackups::flashPlayerSavesAreTheHostFoldersSolFiles()
     QCOMPARE(cleaner::FlashPlayerSaves(root.path() + QStringLiteral("/missing"),
                                        QStringLiteral("127.0.0.1")),
              (QMap<QString, QByteArray>()));
+}
+
+void tst_SaveBackups::savesBelowAnyPathLengthAreBackedUpAndRestored()
+{
+    QTemporaryDir root;
+    ByteTree data(QFile::encodeName(root.path()));
+    data.Folder(kDeepStart);
+    QVERIFY(data.Ok());
+    const int bottom = OpenDeepChain(data.Path(kDeepStart), kDeepLevels, "dd", true);
+    QVERIFY(bottom >= 0);
+    const bool made = mkdirat(bottom, "127.0.0.1", 0755) == 0 &&
+                      MakeFileAt(bottom, "127.0.0.1/deepsave.sol", "deep bytes");
+    close(bottom);
+    QVERIFY(made);
+    QVERIFY(kDeepSave.size() > PATH_MAX);
+
+    const QMap<QString, QByteArray> saves =
+        cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(saves.keys(), QStringList{kDeepSave});
+    QCOMPARE(saves.first(), QByteArray("deep bytes"));
+
+    // The backup holds it at its path, and it comes back there.
+    QTemporaryDir account;
+    const QString backups = cleaner::SaveBackupsFolder(account.path());
+    QString error;
+    const std::optional<QString> folder =
+        cleaner::WriteSaveBackup(backups, {{}, saves}, kTaken, &error);
+    QVERIFY2(folder, qPrintable(error));
+    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 1);
+    const std::optional<cleaner::SaveBackupContent> read = cleaner::ReadSaveBackup(*folder);
+    QVERIFY(read);
+    QCOMPARE(read->flashPlayerFiles, saves);
+    QTemporaryDir restored;
+    QVERIFY2(cleaner::RestoreFlashPlayerFiles(restored.path(), read->flashPlayerFiles, &error),
+             qPrintable(error));
+    QCOMPARE(ReadDeepSave(restored.path()), QByteArray("deep bytes"));
+}
+
+void tst_SaveBackups::aBackupOnAFullDiskFailsAndTheEarlierOneStays()
+{
+    if (geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
+    FullDisk disk;
+    QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
+    const QString backups = cleaner::SaveBackupsFolder(disk.Path());
+    QString error;
+    const std::optional<QString> earlier =
+        cleaner::WriteSaveBackup(backups, Content(QStringLiteral("earlier")), kTaken, &error);
+    QVERIFY2(earlier, qPrintable(error));
+    QVERIFY(disk.Fill());
+
+    for (const auto& content : {Content(QStringLiteral("later")),
+                                cleaner::SaveBackupContent{{}, {{QStringLiteral("a/b.sol"), "x"}}}}) {
+        error.clear();
+        QVERIFY(!cleaner::WriteSaveBackup(backups, content, kTaken.addSecs(60), &error));
+        QVERIFY(!error.isEmpty());
+        // Nothing half-written is left, and the earlier backup is whole and still listed.
+        QCOMPARE(Entries(backups), QStringList{QFileInfo(*earlier).fileName()});
+        const QList<cleaner::SaveBackup> listed = cleaner::ListSaveBackups(backups);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(cleaner::ReadSaveBackup(listed[0].folder)->storage,
+                 Content(QStringLiteral("earlier")).storage);
+    }
+
+    // With room again, backups are written again.
+    disk.Free();
+    QVERIFY2(cleaner::WriteSaveBackup(backups, Content(QStringLiteral("later")), kTaken.addSecs(60),
+                                      &error),
+             qPrintable(error));
+    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 2);
 }
 
 QTEST_APPLESS_MAIN(tst_SaveBackups)
