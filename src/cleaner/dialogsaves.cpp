@@ -238,21 +238,28 @@ void CDialogSaves::RestoreBackup()
     }
     const QString folder = item->data(kKeyRole).toString();
     const std::optional<cleaner::SaveBackupContent> backup = cleaner::ReadSaveBackup(folder);
+    // The backup's files go back only together with its local-storage saves.
+    auto files = std::make_shared<platform::FileReplacement>();
     QString error;
-    if (!backup ||
-        !cleaner::RestoreFlashPlayerFiles(m_place.flashDataFolder, backup->flashPlayerFiles, &error)) {
+    if (!backup || !cleaner::RestoreFlashPlayerFiles(m_place.flashDataFolder,
+                                                     backup->flashPlayerFiles, *files, &error)) {
         qCWarning(cleaner::lcRemoval).noquote() << "Cannot restore the backup" << folder << error;
         Tell(TextSavesWriteFailed);
         return;
     }
-    WriteBack(backup->storage, TextSavesRestored, backup->SaveCount());
+    WriteBack(backup->storage, TextSavesRestored, backup->SaveCount(), files);
 }
 
-void CDialogSaves::WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count)
+void CDialogSaves::WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count,
+                             std::shared_ptr<platform::FileReplacement> files)
 {
     QPointer<CDialogSaves> self(this);
     cleaner::WriteGameSaves(m_pProfile, m_place.gameOrigin, saves,
-                            [self, doneText, count](bool written) {
+                            [self, doneText, count, files](bool written) {
+                                if (files && written)
+                                    files->Keep();
+                                else if (files)
+                                    files->Undo();
                                 if (!self)
                                     return;
                                 if (!written) {

@@ -36,21 +36,27 @@ QStringList BackupNamesOldestFirst(const QString& backupsFolder)
     return names;
 }
 
+// "a/b/c.sol" → "a/b", "c.sol".
+std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return {slash < 0 ? QByteArray() : path.left(slash), path.mid(slash + 1)};
+}
+
 // Writes each file at its path below base, making its folders; false (with error set) at the
 // first that cannot be written whole.
 bool WriteFilesBelow(const OpenFolder& base, const QMap<QString, QByteArray>& files,
                      QString* error)
 {
     for (auto file = files.begin(); file != files.end(); ++file) {
-        const QByteArray path = QFile::encodeName(file.key());
-        const qsizetype slash = path.lastIndexOf('/');
-        const OpenFolder folder = base.Below(slash < 0 ? QByteArray() : path.left(slash), Create::Yes);
+        const auto [folderPath, name] = SplitPath(QFile::encodeName(file.key()));
+        const OpenFolder folder = base.Below(folderPath, Create::Yes);
         if (!folder.IsOpen()) {
             *error = QStringLiteral("cannot make the folder of %1").arg(file.key());
             return false;
         }
         QString reason;
-        if (platform::WriteWholeFile(folder.Fd(), path.mid(slash + 1), file.value(),
+        if (platform::WriteWholeFile(folder.Fd(), name, file.value(),
                                      platform::Overwrite::Yes,
                                      &reason) != platform::WriteOutcome::Written) {
             *error = QStringLiteral("cannot write %1: %2").arg(file.key(), reason);
@@ -240,14 +246,24 @@ std::optional<SaveBackupContent> ReadSaveBackup(const QString& backupFolder)
 }
 
 bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString, QByteArray>& files,
-                             QString* error)
+                             platform::FileReplacement& replacement, QString* error)
 {
     const OpenFolder root = OpenFolder::AtPath(QFile::encodeName(flashDataFolder), Create::Yes);
     if (!root.IsOpen()) {
         *error = QStringLiteral("cannot make %1").arg(flashDataFolder);
         return false;
     }
-    return WriteFilesBelow(root, files, error);
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        const auto [folderPath, name] = SplitPath(QFile::encodeName(file.key()));
+        OpenFolder folder = root.Below(folderPath, Create::Yes);
+        QString reason;
+        if (!folder.IsOpen() || !replacement.Stage(std::move(folder), name, file.value(), &reason)) {
+            *error = QStringLiteral("cannot write %1: %2").arg(file.key(), reason);
+            replacement.Undo();
+            return false;
+        }
+    }
+    return replacement.Commit(error);
 }
 
 } // namespace cleaner

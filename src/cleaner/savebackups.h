@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaner/flashsaves.h"
+#include "platform/filereplacement.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -62,9 +63,10 @@ QList<SaveBackup> ListSaveBackups(const QString& backupsFolder);
 // A backup's saves; nothing when its files cannot be read.
 std::optional<SaveBackupContent> ReadSaveBackup(const QString& backupFolder);
 
-// Puts the Flash Player's files of a backup back at their places under the data folder; false
-// (with error set) at the first that cannot be written.
+// Puts the Flash Player's files of a backup back at their places under the data folder, all
+// of them or none, through replacement, which can still undo them. False (with error set, and
+// nothing changed) when one cannot be written.
 bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString, QByteArray>& files,
-                             QString* error);
+                             platform::FileReplacement& replacement, QString* error);
 
 } // namespace cleaner

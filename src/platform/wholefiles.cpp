@@ -21,12 +21,6 @@ QString Reason(const char* what, int error)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(error)));
 }
 
-// A name of its own for the file being written, hidden, beside where it goes.
-QByteArray TemporaryName()
-{
-    return ".vesk-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
-}
-
 bool WriteAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -41,9 +35,14 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Writes bytes into a new file of its own name in the folder; that name, or empty with error
-// set.
-QByteArray WriteTemporary(int folderFd, const QByteArray& bytes, QString* error)
+} // namespace
+
+QByteArray TemporaryName()
+{
+    return ".vesk-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".part";
+}
+
+QByteArray WriteTemporaryFile(int folderFd, const QByteArray& bytes, QString* error)
 {
     QByteArray name;
     int fd = -1;
@@ -67,6 +66,8 @@ QByteArray WriteTemporary(int folderFd, const QByteArray& bytes, QString* error)
     return {};
 }
 
+namespace {
+
 bool RenameWithoutReplacing(int folderFd, const QByteArray& from, const QByteArray& to)
 {
     if (renameat2(folderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0)
@@ -85,7 +86,7 @@ bool RenameWithoutReplacing(int folderFd, const QByteArray& from, const QByteArr
 WriteOutcome WriteWholeFile(int folderFd, const QByteArray& name, const QByteArray& bytes,
                             Overwrite overwrite, QString* error)
 {
-    const QByteArray temporary = WriteTemporary(folderFd, bytes, error);
+    const QByteArray temporary = WriteTemporaryFile(folderFd, bytes, error);
     if (temporary.isEmpty())
         return WriteOutcome::Failed;
     const bool renamed =

@@ -26,6 +26,12 @@ WriteOutcome WriteWholeFile(int folderFd, const QByteArray& name, const QByteArr
 WriteOutcome WriteWholeFile(const QString& path, const QByteArray& bytes, Overwrite overwrite,
                             QString* error);
 
+// Writes bytes into a new file of a hidden name of its own in the open folder, synced to the
+// disk; that name, or empty with error set and nothing left behind.
+QByteArray WriteTemporaryFile(int folderFd, const QByteArray& bytes, QString* error);
+// A hidden name, beside a file, for a file of this client's that is not in place yet.
+QByteArray TemporaryName();
+
 // Writes bytes whole into folder (made when missing if create says so) under the first of
 // nameOf(1), nameOf(2), ... up to nameOf(attempts) that no file holds; a file that is there
 // is never overwritten. The path written, or empty with error set.

@@ -1,11 +1,13 @@
 // The game's Flash saves through the save manager and the cleaner, with the real client on the
 // demo platform's saves page (the demo game, which counts its starts in its save): a save
 // exported to a folder, deleted by a Flash clean, restored from the clean's automatic backup
-// so the game counts on from the old number; a corrupt import refused with nothing changed; a
-// clean whose backup cannot be written keeps the save.
+// so the game counts on from the old number; a corrupt import refused with nothing changed, a
+// pipe chosen for import refused at once; a clean whose backup cannot be written (a file in
+// the way, a full disk) keeps the save.
 #include "cleaner/solfile.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
+#include "fulldisk.h"
 #include "gamestage.h"
 #include "skin/menuex.h"
 
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +67,8 @@ private slots:
     void cleanup();
     void exportedDeletedAndRestoredTheGameCountsOn();
     void aCorruptImportChangesNothing();
+    void aPipeChosenForImportIsRefusedAtOnce();
+    void aCleanWhoseBackupFailsKeepsTheSave_data();
     void aCleanWhoseBackupFailsKeepsTheSave();
 
 private:
@@ -253,13 +259,53 @@ void tst_E2eSaves::aCorruptImportChangesNothing()
     QVERIFY(!QTest::qWaitFor([&] { return ReportedSaves() != before; }, 2000));
 }
 
+void tst_E2eSaves::aPipeChosenForImportIsRefusedAtOnce()
+{
+    StartClient();
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonObject before = ReportedSaves();
+    // A pipe named like a save: opening it to read would wait for a writer that never comes.
+    QTemporaryDir files;
+    const QString pipe = files.filePath(QStringLiteral("pipe.sol"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+
+    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
+    QVERIFY(manager != 0);
+    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton));
+    QVERIFY(ChooseInFileChooser(kImportChooserTitle, pipe));
+
+    // The refusal comes, so the client did not wait on the pipe, and nothing is written.
+    QTRY_COMPARE_WITH_TIMEOUT(WindowsTitled(kSavesTitle).size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->Log().contains(QStringLiteral("“pipe.sol”")), 5000);
+    QVERIFY(m_client->Log().contains(QStringLiteral("not a regular file")));
+    QVERIFY(!QTest::qWaitFor([&] { return ReportedSaves() != before; }, 2000));
+}
+
+void tst_E2eSaves::aCleanWhoseBackupFailsKeepsTheSave_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a file where the backups folder goes") << false;
+    QTest::newRow("a full disk") << true;
+}
+
 void tst_E2eSaves::aCleanWhoseBackupFailsKeepsTheSave()
 {
-    // A file stands where the backups folder goes.
+    QFETCH(bool, fullDisk);
+    if (fullDisk && geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
     QVERIFY(QDir().mkpath(e2e::ProfileFolder()));
-    QFile blocker(BackupsFolder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    std::unique_ptr<FullDisk> disk;
+    if (fullDisk) {
+        // The backups folder on a disk of its own, full before the client starts.
+        QVERIFY(QDir().mkpath(BackupsFolder()));
+        disk = std::make_unique<FullDisk>(BackupsFolder());
+        QVERIFY2(disk->Error().isEmpty(), qPrintable(disk->Error()));
+        QVERIFY(disk->Fill());
+    } else {
+        QFile blocker(BackupsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     StartClient();
     if (QTest::currentTestFailed())
         return;
@@ -274,6 +320,11 @@ void tst_E2eSaves::aCleanWhoseBackupFailsKeepsTheSave()
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Log().contains(QStringLiteral("无法备份游戏存档")), 5000);
     QVERIFY(m_client->Log().contains(QStringLiteral("No save deleted")));
     QVERIFY(!QTest::qWaitFor([&] { return ReportedGameSave() != stored; }, 2000));
+    // No backup, whole or not, was left.
+    if (fullDisk)
+        QCOMPARE(QDir(BackupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    // The client goes before the disk it writes to.
+    m_client.reset();
 }
 
 QTEST_GUILESS_MAIN(tst_E2eSaves)

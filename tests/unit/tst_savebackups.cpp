@@ -58,6 +58,7 @@ private slots:
     void flashPlayerSavesAreTheHostFoldersSolFiles();
     void savesBelowAnyPathLengthAreBackedUpAndRestored();
     void aBackupOnAFullDiskFailsAndTheEarlierOneStays();
+    void aRestoreChangesAllFilesOrNone();
 };
 
 void tst_SaveBackups::aBackupComesBackAsItWasWritten()
@@ -82,7 +83,9 @@ void tst_SaveBackups::aBackupComesBackAsItWasWritten()
 
     // The Flash Player's files go back to their places.
     QTemporaryDir flashPlayer;
-    QVERIFY(cleaner::RestoreFlashPlayerFiles(flashPlayer.path(), read->flashPlayerFiles, &error));
+    platform::FileReplacement replacement;
+    QVERIFY(cleaner::RestoreFlashPlayerFiles(flashPlayer.path(), read->flashPlayerFiles, replacement,
+                                             &error));
     QFile restored(flashPlayer.filePath(read->flashPlayerFiles.firstKey()));
     QVERIFY(restored.open(QIODevice::ReadOnly));
     QCOMPARE(restored.readAll(), QByteArray("AL8A"));
@@ -199,7 +202,9 @@ void tst_SaveBackups::savesBelowAnyPathLengthAreBackedUpAndRestored()
     QVERIFY(read);
     QCOMPARE(read->flashPlayerFiles, saves);
     QTemporaryDir restored;
-    QVERIFY2(cleaner::RestoreFlashPlayerFiles(restored.path(), read->flashPlayerFiles, &error),
+    platform::FileReplacement replacement;
+    QVERIFY2(cleaner::RestoreFlashPlayerFiles(restored.path(), read->flashPlayerFiles, replacement,
+                                              &error),
              qPrintable(error));
     QCOMPARE(ReadDeepSave(restored.path()), QByteArray("deep bytes"));
 }
@@ -236,6 +241,64 @@ void tst_SaveBackups::aBackupOnAFullDiskFailsAndTheEarlierOneStays()
                                       &error),
              qPrintable(error));
     QCOMPARE(cleaner::ListSaveBackups(backups).size(), 2);
+}
+
+void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
+{
+    QTemporaryDir root;
+    ByteTree data(QFile::encodeName(root.path()));
+    data.File("#SharedObjects/K2X9/127.0.0.1/a.sol");
+    data.Folder("#SharedObjects/K2X9/127.0.0.1/taken.sol");
+    QVERIFY(data.Ok());
+    const auto listing = [&] {
+        const QMap<QString, QByteArray> files =
+            cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+        QStringList entries;
+        for (auto file = files.begin(); file != files.end(); ++file)
+            entries << file.key() + u'=' + QString::fromLatin1(file.value());
+        return entries + Entries(root.filePath(QStringLiteral("#SharedObjects/K2X9/127.0.0.1")));
+    };
+    const QStringList before = listing();
+    QCOMPARE(before, QStringList({QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=data"),
+                                  QStringLiteral("a.sol"), QStringLiteral("taken.sol")}));
+    QMap<QString, QByteArray> files = {{QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol"), "new"},
+                                       {QStringLiteral("#SharedObjects/K2X9/127.0.0.1/b/c.sol"), "new"}};
+    QString error;
+
+    // Undone after the files went in, as when the local storage refuses its part.
+    {
+        platform::FileReplacement replacement;
+        QVERIFY2(cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error),
+                 qPrintable(error));
+        QCOMPARE(listing().first(), QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=new"));
+        replacement.Undo();
+    }
+    // The folder made for the new file stays, empty.
+    const QStringList undone = {QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=data"),
+                                QStringLiteral("a.sol"), QStringLiteral("b"),
+                                QStringLiteral("taken.sol")};
+    QCOMPARE(listing(), undone);
+
+    // One file that cannot go in place (a folder holds its name) leaves the others as they were.
+    files.insert(QStringLiteral("#SharedObjects/K2X9/127.0.0.1/taken.sol"), "new");
+    {
+        platform::FileReplacement replacement;
+        QVERIFY(!cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
+        QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(listing(), undone);
+
+    // Kept, the files stay, and nothing of the replacement is left beside them.
+    files.remove(QStringLiteral("#SharedObjects/K2X9/127.0.0.1/taken.sol"));
+    {
+        platform::FileReplacement replacement;
+        QVERIFY(cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
+        replacement.Keep();
+    }
+    QCOMPARE(listing(), QStringList({QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=new"),
+                                     QStringLiteral("#SharedObjects/K2X9/127.0.0.1/b/c.sol=new"),
+                                     QStringLiteral("a.sol"), QStringLiteral("b"),
+                                     QStringLiteral("taken.sol")}));
 }
 
 QTEST_APPLESS_MAIN(tst_SaveBackups)
