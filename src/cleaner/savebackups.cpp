@@ -43,23 +43,18 @@ std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path)
     return {slash < 0 ? QByteArray() : path.left(slash), path.mid(slash + 1)};
 }
 
-// Writes each file at its path below base, making its folders; false (with error set) at the
-// first that cannot be written whole.
-bool WriteFilesBelow(const OpenFolder& base, const QMap<QString, QByteArray>& files,
-                     QString* error)
+// Writes each file whole at its path below base, making its folders, ready to be put in place
+// by replacement; false (with error set) at the first that cannot be written.
+bool StageFilesBelow(const OpenFolder& base, const QMap<QString, QByteArray>& files,
+                     platform::FileReplacement& replacement, QString* error)
 {
     for (auto file = files.begin(); file != files.end(); ++file) {
         const auto [folderPath, name] = SplitPath(QFile::encodeName(file.key()));
-        const OpenFolder folder = base.Below(folderPath, Create::Yes);
-        if (!folder.IsOpen()) {
-            *error = QStringLiteral("cannot make the folder of %1").arg(file.key());
-            return false;
-        }
+        OpenFolder folder = base.Below(folderPath, Create::Yes);
         QString reason;
-        if (platform::WriteWholeFile(folder.Fd(), name, file.value(),
-                                     platform::Overwrite::Yes,
-                                     &reason) != platform::WriteOutcome::Written) {
-            *error = QStringLiteral("cannot write %1: %2").arg(file.key(), reason);
+        if (!folder.IsOpen() || !replacement.Stage(std::move(folder), name, file.value(), &reason)) {
+            *error = QStringLiteral("cannot write %1: %2")
+                         .arg(file.key(), reason.isEmpty() ? QStringLiteral("no folder") : reason);
             return false;
         }
     }
@@ -85,9 +80,12 @@ bool WriteContent(const QString& folderPath, const SaveBackupContent& content, Q
                      .arg(QString::fromLatin1(kStorageFile), folderPath, reason);
         return false;
     }
-    return content.flashPlayerFiles.isEmpty() ||
-           WriteFilesBelow(folder.Below(kFlashPlayerFolder, Create::Yes), content.flashPlayerFiles,
-                           error);
+    if (content.flashPlayerFiles.isEmpty())
+        return true;
+    platform::FileReplacement files;
+    return StageFilesBelow(folder.Below(kFlashPlayerFolder, Create::Yes), content.flashPlayerFiles,
+                           files, error) &&
+           files.Commit(error);
 }
 
 // Writes the content into folder and reads it back: a backup counts once it holds what it
@@ -253,17 +251,10 @@ bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString,
         *error = QStringLiteral("cannot make %1").arg(flashDataFolder);
         return false;
     }
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        const auto [folderPath, name] = SplitPath(QFile::encodeName(file.key()));
-        OpenFolder folder = root.Below(folderPath, Create::Yes);
-        QString reason;
-        if (!folder.IsOpen() || !replacement.Stage(std::move(folder), name, file.value(), &reason)) {
-            *error = QStringLiteral("cannot write %1: %2").arg(file.key(), reason);
-            replacement.Undo();
-            return false;
-        }
-    }
-    return replacement.Commit(error);
+    if (StageFilesBelow(root, files, replacement, error))
+        return replacement.Commit(error);
+    replacement.Undo();
+    return false;
 }
 
 } // namespace cleaner

@@ -62,16 +62,8 @@ QString BackupsFolder()
 // The deep save's bytes below root, or "(missing)".
 QByteArray ReadDeepSave(const QString& root)
 {
-    const int bottom = OpenDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels,
-                                     "dd", false);
-    QByteArray bytes(64, '\0');
-    const int fd = bottom < 0 ? -1 : openat(bottom, "localhost/deepsave.sol", O_RDONLY | O_CLOEXEC);
-    const ssize_t got = fd < 0 ? -1 : read(fd, bytes.data(), size_t(bytes.size()));
-    for (const int open : {fd, bottom}) {
-        if (open >= 0)
-            close(open);
-    }
-    return got < 0 ? QByteArray("(missing)") : bytes.left(got);
+    return ReadInDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels, "dd",
+                           "localhost/deepsave.sol");
 }
 
 bool WriteDeepSave()

@@ -110,3 +110,19 @@ inline bool MakeFileAt(int folderFd, const char* name, const QByteArray& bytes =
     const bool written = write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     return close(fd) == 0 && written;
 }
+
+// The bytes (at most 64) of the file at relative below the bottom of a deep chain, or
+// "(missing)".
+inline QByteArray ReadInDeepChain(const QByteArray& root, int depth, const QByteArray& name,
+                                  const char* relative)
+{
+    const int bottom = OpenDeepChain(root, depth, name, false);
+    QByteArray bytes(64, '\0');
+    const int fd = bottom < 0 ? -1 : openat(bottom, relative, O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : read(fd, bytes.data(), size_t(bytes.size()));
+    for (const int open : {fd, bottom}) {
+        if (open >= 0)
+            close(open);
+    }
+    return got < 0 ? QByteArray("(missing)") : bytes.left(got);
+}

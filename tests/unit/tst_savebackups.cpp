@@ -31,19 +31,11 @@ const QByteArray kDeepStart = "#SharedObjects/RND123/deep";
 const QString kDeepSave = QFile::decodeName(kDeepStart + QByteArray("/dd").repeated(kDeepLevels) +
                                             "/127.0.0.1/deepsave.sol");
 
-// The deep save's bytes, or "(missing)", below root.
+// The deep save's bytes below root, or "(missing)".
 QByteArray ReadDeepSave(const QString& root)
 {
-    const int bottom = OpenDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels,
-                                     "dd", false);
-    QByteArray bytes(64, '\0');
-    const int fd = bottom < 0 ? -1 : openat(bottom, "127.0.0.1/deepsave.sol", O_RDONLY | O_CLOEXEC);
-    const ssize_t got = fd < 0 ? -1 : read(fd, bytes.data(), size_t(bytes.size()));
-    for (const int open : {fd, bottom}) {
-        if (open >= 0)
-            close(open);
-    }
-    return got < 0 ? QByteArray("(missing)") : bytes.left(got);
+    return ReadInDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels, "dd",
+                           "127.0.0.1/deepsave.sol");
 }
 
 } // namespace
