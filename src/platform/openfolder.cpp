@@ -80,8 +80,11 @@ OpenFolder::~OpenFolder()
 
 OpenFolder OpenFolder::Below(const QByteArray& relative, Create create) const
 {
-    if (!m_dir)
+    // A walk below a folder never leaves it.
+    if (!m_dir || relative.split('/').contains("..")) {
+        errno = EINVAL;
         return {};
+    }
     return OpenFolder(WalkNames(fcntl(Fd(), F_DUPFD_CLOEXEC, 0), relative, Follow::No, create));
 }
 

@@ -34,8 +34,8 @@ public:
     bool IsOpen() const { return m_dir != nullptr; }
     int Fd() const { return dirfd(m_dir); }
 
-    // The folder at relative ("a/b/c") below this one, one name at a time and never through a
-    // link. Create makes the folders that are missing.
+    // The folder at relative ("a/b/c") below this one, one name at a time, never through a
+    // link nor up through "..". Create makes the folders that are missing.
     OpenFolder Below(const QByteArray& relative, Create create) const;
 
     // The next entry other than "." and ".."; null once the listing ends or fails.
