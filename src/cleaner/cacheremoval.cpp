@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QWebEngineProfile>
 
 #include <memory>
@@ -23,9 +24,11 @@ bool IsSameOrBelow(const QString& path, const QString& folder)
 }
 
 // What the Flash clean-up's steps hand on: the local-storage saves read first, which the
-// backup keeps and the last step removes.
+// backup keeps and the last step removes, and the Flash Player's saves the backup holds,
+// the only ones the removal may take.
 struct FlashClean {
     StoredSaves storage;
+    QSet<QString> backedUpFiles;
 };
 
 CleanupStep ReadStorageSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
@@ -49,6 +52,8 @@ CleanupStep BackUpSaves(const FlashSavesPlace& place, const QString& backupsFold
                                                 FlashPlayerSaves(place.flashDataFolder, place.host)};
                 if (content.IsEmpty())
                     return true;
+                const QStringList files = content.flashPlayerFiles.keys();
+                clean->backedUpFiles = QSet<QString>(files.begin(), files.end());
                 QString error;
                 if (!WriteSaveBackup(backupsFolder, content, QDateTime::currentDateTime(), &error)) {
                     qCWarning(lcRemoval).noquote()
@@ -95,10 +100,15 @@ CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const FlashSavesPlace& 
     auto clean = std::make_shared<FlashClean>();
     const QByteArray folder = QFile::encodeName(place.flashDataFolder);
     const QString host = place.host;
+    // A save that is not in the backup (it could not be read, or came after) stays.
+    const KeepFile keeps = [clean](const QByteArray& relativePath) {
+        return IsFlashPlayerSave(relativePath) &&
+               !clean->backedUpFiles.contains(QFile::decodeName(relativePath));
+    };
     return {ReadStorageSaves(profile, place, clean), BackUpSaves(place, backupsFolder, clean),
             {CleanupStep::RunsOn::WorkerThread,
-             [folder, host] {
-                 DeleteHostFolders(folder, host);
+             [folder, host, keeps] {
+                 DeleteHostFolders(folder, host, keeps);
                  return true;
              }},
             RemoveStorageSaves(profile, place, clean)};

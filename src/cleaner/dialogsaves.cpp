@@ -7,18 +7,15 @@
 #include "cleaner/saveimport.h"
 #include "cleaner/savebackups.h"
 #include "cleaner/savesmessage.h"
+#include "platform/wholefiles.h"
 #include "ui_dialogsaves.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
 namespace {
-
-// Larger files are no saves: the players keep a SharedObject to a few hundred kilobytes.
-constexpr qint64 kLargestImport = 16 * 1024 * 1024;
 
 constexpr int kKeyRole = Qt::UserRole;
 
@@ -191,14 +188,18 @@ void CDialogSaves::ImportFiles(const QStringList& files)
 {
     QList<cleaner::ImportedFile> imported;
     for (const QString& path : files) {
-        QFile file(path);
         const QString name = QFileInfo(path).fileName();
-        if (file.size() > kLargestImport || !file.open(QIODevice::ReadOnly)) {
-            qCWarning(cleaner::lcRemoval).noquote() << "Import refused, cannot read" << path;
+        // A pipe or a device named like a save is refused at once rather than waited on.
+        QString error;
+        const std::optional<QByteArray> bytes =
+            platform::ReadRegularFile(path, cleaner::kLargestSaveFile, &error);
+        if (!bytes) {
+            qCWarning(cleaner::lcRemoval).noquote() << "Import refused, cannot read" << path << ':'
+                                                    << error;
             Tell(TextSavesImportRefused.arg(name));
             return;
         }
-        imported.append({name, file.readAll()});
+        imported.append({name, *bytes});
     }
     // The keys the saves have now decide where the files go.
     QPointer<CDialogSaves> self(this);
@@ -237,21 +238,28 @@ void CDialogSaves::RestoreBackup()
     }
     const QString folder = item->data(kKeyRole).toString();
     const std::optional<cleaner::SaveBackupContent> backup = cleaner::ReadSaveBackup(folder);
+    // The backup's files go back only together with its local-storage saves.
+    auto files = std::make_shared<platform::FileReplacement>();
     QString error;
-    if (!backup ||
-        !cleaner::RestoreFlashPlayerFiles(m_place.flashDataFolder, backup->flashPlayerFiles, &error)) {
+    if (!backup || !cleaner::RestoreFlashPlayerFiles(m_place.flashDataFolder,
+                                                     backup->flashPlayerFiles, *files, &error)) {
         qCWarning(cleaner::lcRemoval).noquote() << "Cannot restore the backup" << folder << error;
         Tell(TextSavesWriteFailed);
         return;
     }
-    WriteBack(backup->storage, TextSavesRestored, backup->SaveCount());
+    WriteBack(backup->storage, TextSavesRestored, backup->SaveCount(), files);
 }
 
-void CDialogSaves::WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count)
+void CDialogSaves::WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count,
+                             std::shared_ptr<platform::FileReplacement> files)
 {
     QPointer<CDialogSaves> self(this);
     cleaner::WriteGameSaves(m_pProfile, m_place.gameOrigin, saves,
-                            [self, doneText, count](bool written) {
+                            [self, doneText, count, files](bool written) {
+                                if (files && written)
+                                    files->Keep();
+                                else if (files)
+                                    files->Undo();
                                 if (!self)
                                     return;
                                 if (!written) {

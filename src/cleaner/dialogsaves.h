@@ -9,6 +9,10 @@
 
 class QWebEngineProfile;
 
+namespace platform {
+class FileReplacement;
+}
+
 namespace Ui {
 class CDialogSaves;
 }
@@ -52,8 +56,10 @@ private:
     void Import();
     void ImportFiles(const QStringList& files);
     void RestoreBackup();
-    // Writes saves into the storage, then reports count written as text says.
-    void WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count);
+    // Writes saves into the storage, then reports count written as text says. The files put in
+    // place with them stay when the storage took the saves, and are undone when it did not.
+    void WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count,
+                   std::shared_ptr<platform::FileReplacement> files = nullptr);
     void Tell(const QString& text);
     // The parent of the file choosers: the main window, so the choosers keep the desktop's
     // own look rather than this dialog's colours.

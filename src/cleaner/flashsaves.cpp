@@ -26,9 +26,22 @@ const char* const kReadScript = R"((function () {
     return saves;
 })())";
 
+// All or nothing: when one value does not fit, the ones already set are taken out again, which
+// frees their room, and the values they replaced are put back.
 const char* const kWriteScript = R"((function (saves) {
-    Object.keys(saves).forEach(function (key) { localStorage.setItem(key, saves[key]); });
-    return true;
+    var keys = Object.keys(saves);
+    var before = keys.map(function (key) { return localStorage.getItem(key); });
+    try {
+        keys.forEach(function (key) { localStorage.setItem(key, saves[key]); });
+        return true;
+    } catch (e) {
+        keys.forEach(function (key) { localStorage.removeItem(key); });
+        keys.forEach(function (key, i) {
+            if (before[i] !== null)
+                localStorage.setItem(key, before[i]);
+        });
+        return false;
+    }
 })(%1))";
 
 // Answers with the keys it found.

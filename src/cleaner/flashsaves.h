@@ -41,7 +41,8 @@ QString SaveName(const QString& key);
 // The saves whose key's host part stands for host; nothing when the storage did not answer.
 void ReadGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const QString& host,
                    std::function<void(std::optional<StoredSaves>)> done);
-// Sets every key to its text; false when the storage did not answer.
+// Sets every key to its text, all of them or, when one cannot be stored, none: then every key
+// keeps what it held. False when not all were set or the storage did not answer.
 void WriteGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const StoredSaves& saves,
                     std::function<void(bool)> done);
 // Removes the keys, each one found written to the removal log; false when the storage did not

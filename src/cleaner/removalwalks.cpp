@@ -1,13 +1,11 @@
 #include "cleaner/removalwalks.h"
 
-#include "cleaner/hostmatch.h"
+#include "cleaner/hostfolders.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,72 +20,14 @@ Q_LOGGING_CATEGORY(lcRemoval, "vesk.cleaner")
 
 namespace {
 
-enum class Kind { Folder, Link, Other };
-
-enum class Follow { Yes, No };
-
-// An open, listable folder; closed when it goes out of scope.
-class OpenFolder {
-public:
-    OpenFolder(int parentFd, const char* name, Follow follow)
-    {
-        const int flags =
-            O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow == Follow::No ? O_NOFOLLOW : 0);
-        const int fd = openat(parentFd, name, flags);
-        if (fd >= 0 && !(m_dir = fdopendir(fd)))
-            close(fd);
-    }
-    ~OpenFolder()
-    {
-        if (m_dir)
-            closedir(m_dir);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    bool IsOpen() const { return m_dir != nullptr; }
-    int Fd() const { return dirfd(m_dir); }
-
-    // The next entry other than "." and ".."; null once the listing ends or fails.
-    const dirent* Next()
-    {
-        while (const dirent* entry = readdir(m_dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                return entry;
-        }
-        return nullptr;
-    }
-
-private:
-    DIR* m_dir = nullptr;
-};
-
-Kind KindOf(int folderFd, const char* name, unsigned char listedType = DT_UNKNOWN)
-{
-    if (listedType == DT_DIR)
-        return Kind::Folder;
-    if (listedType == DT_LNK)
-        return Kind::Link;
-    if (listedType != DT_UNKNOWN)
-        return Kind::Other;
-    // Some file systems do not tell the type in the listing.
-    struct stat status {};
-    if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return Kind::Other;
-    if (S_ISDIR(status.st_mode))
-        return Kind::Folder;
-    return S_ISLNK(status.st_mode) ? Kind::Link : Kind::Other;
-}
+using platform::EntryKind;
+using platform::Follow;
+using platform::OpenFolder;
 
 bool PointsToFolder(int folderFd, const char* name)
 {
     struct stat status {};
     return fstatat(folderFd, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-}
-
-QByteArray ChildPath(const QByteArray& folder, const char* name)
-{
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
 // Gives the folder's owner the write and search rights that removing an entry needs; false
@@ -109,47 +49,44 @@ bool Unlink(int folderFd, const char* name, int flags)
     return errno == EACCES && MakeWritable(folderFd) && unlinkat(folderFd, name, flags) == 0;
 }
 
-void RemoveEntry(int folderFd, const char* name, Kind kind, const QByteArray& path);
+// Where a removal walk is: the path for the log, and the path below the walk's start that
+// keeps asks about.
+struct WalkPlace {
+    QByteArray path;
+    QByteArray relative;
 
-void RemoveContents(OpenFolder& folder, const QByteArray& path)
+    WalkPlace Child(const char* name) const
+    {
+        return {ChildPath(path, name), ChildPath(relative, name)};
+    }
+};
+
+void RemoveEntry(int folderFd, const char* name, EntryKind kind, const WalkPlace& place,
+                 const KeepFile& keeps);
+
+void RemoveContents(OpenFolder& folder, const WalkPlace& place, const KeepFile& keeps)
 {
     while (const dirent* entry = folder.Next()) {
-        RemoveEntry(folder.Fd(), entry->d_name, KindOf(folder.Fd(), entry->d_name, entry->d_type),
-                    ChildPath(path, entry->d_name));
+        RemoveEntry(folder.Fd(), entry->d_name, folder.KindOf(entry->d_name, entry->d_type),
+                    place.Child(entry->d_name), keeps);
     }
 }
 
 // Removes the entry name of the open folder, a folder with everything below it. An entry that
-// stays (in use, no rights, something inside stayed) is left for the walk to go on.
-void RemoveEntry(int folderFd, const char* name, Kind kind, const QByteArray& path)
+// stays (kept, in use, no rights, something inside stayed) is left for the walk to go on.
+void RemoveEntry(int folderFd, const char* name, EntryKind kind, const WalkPlace& place,
+                 const KeepFile& keeps)
 {
-    if (kind == Kind::Folder) {
+    if (kind == EntryKind::Folder) {
         OpenFolder folder(folderFd, name, Follow::No);
         if (folder.IsOpen())
-            RemoveContents(folder, path);
+            RemoveContents(folder, place, keeps);
+    } else if (keeps && keeps(place.relative)) {
+        qCDebug(lcRemoval).noquote() << "Kept" << QFile::decodeName(place.path);
+        return;
     }
-    if (Unlink(folderFd, name, kind == Kind::Folder ? AT_REMOVEDIR : 0))
-        qCDebug(lcRemoval).noquote() << QFile::decodeName(path);
-}
-
-void DeleteHostFoldersBelow(OpenFolder& folder, const QByteArray& path, const QString& host)
-{
-    while (const dirent* entry = folder.Next()) {
-        const Kind kind = KindOf(folder.Fd(), entry->d_name, entry->d_type);
-        if (kind == Kind::Other)
-            continue;
-        const QByteArray entryPath = ChildPath(path, entry->d_name);
-        const bool matches = NamesHost(QFile::decodeName(entry->d_name), host);
-        if (kind == Kind::Folder && matches) {
-            RemoveEntry(folder.Fd(), entry->d_name, kind, entryPath);
-        } else if (kind == Kind::Folder) {
-            OpenFolder below(folder.Fd(), entry->d_name, Follow::No);
-            if (below.IsOpen())
-                DeleteHostFoldersBelow(below, entryPath, host);
-        } else if (matches && PointsToFolder(folder.Fd(), entry->d_name)) {
-            RemoveEntry(folder.Fd(), entry->d_name, kind, entryPath);
-        }
-    }
+    if (Unlink(folderFd, name, kind == EntryKind::Folder ? AT_REMOVEDIR : 0))
+        qCDebug(lcRemoval).noquote() << QFile::decodeName(place.path);
 }
 
 } // namespace
@@ -159,7 +96,7 @@ bool EmptyFolder(const QByteArray& path)
     OpenFolder folder(AT_FDCWD, path.constData(), Follow::Yes);
     if (!folder.IsOpen())
         return false;
-    RemoveContents(folder, path);
+    RemoveContents(folder, {path, {}}, {});
     return true;
 }
 
@@ -177,18 +114,20 @@ void DeleteFolderTree(const QByteArray& path)
     if (!parent.IsOpen())
         return;
     // A file given in place of a folder stays, as removing a folder by its name would leave it.
-    const Kind kind = KindOf(parent.Fd(), name.constData());
-    if (kind != Kind::Other)
-        RemoveEntry(parent.Fd(), name.constData(), kind, trimmed);
+    const EntryKind kind = parent.KindOf(name.constData());
+    if (kind == EntryKind::Folder || kind == EntryKind::Link)
+        RemoveEntry(parent.Fd(), name.constData(), kind, {trimmed, name}, {});
 }
 
-void DeleteHostFolders(const QByteArray& root, const QString& host)
+void DeleteHostFolders(const QByteArray& root, const QString& host, const KeepFile& keeps)
 {
-    if (host.isEmpty())
-        return;
-    OpenFolder folder(AT_FDCWD, root.constData(), Follow::Yes);
-    if (folder.IsOpen())
-        DeleteHostFoldersBelow(folder, root, host);
+    ForEachHostEntry(root, host,
+                     [&](OpenFolder& parent, const char* name, EntryKind kind,
+                         const QByteArray& relative) {
+                         if (kind == EntryKind::Folder || PointsToFolder(parent.Fd(), name))
+                             RemoveEntry(parent.Fd(), name, kind,
+                                         {ChildPath(root, relative.constData()), relative}, keeps);
+                     });
 }
 
 } // namespace cleaner

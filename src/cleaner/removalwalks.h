@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <functional>
+
 namespace cleaner {
 
 Q_DECLARE_LOGGING_CATEGORY(lcRemoval)
@@ -19,8 +21,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcRemoval)
 // Removes everything below path; path itself stays. False when path cannot be listed.
 bool EmptyFolder(const QByteArray& path);
 
-// Nothing in the client calls it: the host walk removes what it finds through the open
-// folder's handle, so a folder swapped for a link meanwhile cannot redirect it.
 // Removes path with everything below it. When path is itself a symbolic link, only the link
 // goes.
 void DeleteFolderTree(const QByteArray& path);
@@ -29,7 +29,9 @@ void DeleteFolderTree(const QByteArray& path);
 // (NamesHost: "#game.example.com" and "cdn.GAME.example.com" for "game.example.com", never
 // "game.example.com.cn"), at any depth. Other folders are searched further; files are never
 // touched. A link whose name matches and which points to a folder is removed as a link; other
-// links are left alone. An empty host matches nothing.
-void DeleteHostFolders(const QByteArray& root, const QString& host);
+// links are left alone. An empty host matches nothing. A file below them for which keeps
+// (given its path relative to root) is true stays, and so do the folders that hold it.
+using KeepFile = std::function<bool(const QByteArray& relativePath)>;
+void DeleteHostFolders(const QByteArray& root, const QString& host, const KeepFile& keeps = {});
 
 } // namespace cleaner

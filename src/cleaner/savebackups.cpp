@@ -1,23 +1,30 @@
 #include "cleaner/savebackups.h"
 
-#include "cleaner/hostmatch.h"
+#include "cleaner/hostfolders.h"
+#include "cleaner/removalwalks.h"
+#include "platform/wholefiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace cleaner {
+
+using platform::Create;
+using platform::OpenFolder;
 
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
-const QString kStorageFile = QStringLiteral("saves.json");
-const QString kFlashPlayerFolder = QStringLiteral("flashplayer");
+const QByteArray kStorageFile = "saves.json";
+const QByteArray kFlashPlayerFolder = "flashplayer";
 const QString kUnfinishedSuffix = QStringLiteral(".unfinished");
+// The local storage of one origin holds some megabytes at most; its saves as JSON stay below.
+constexpr qint64 kLargestStorageFile = 64 * 1024 * 1024;
 
 // A backup folder's name: the time, and a number when two were taken in one millisecond.
 const QRegularExpression kBackupName(QStringLiteral("^\\d{8}-\\d{6}-\\d{3}(-\\d+)?$"));
@@ -29,29 +36,70 @@ QStringList BackupNamesOldestFirst(const QString& backupsFolder)
     return names;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes, QString* error)
+// "a/b/c.sol" → "a/b", "c.sol".
+std::pair<QByteArray, QByteArray> SplitPath(const QByteArray& path)
 {
-    QSaveFile file(path);
-    if (QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
-        file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return false;
+    const qsizetype slash = path.lastIndexOf('/');
+    return {slash < 0 ? QByteArray() : path.left(slash), path.mid(slash + 1)};
 }
 
-bool WriteContent(const QString& folder, const SaveBackupContent& content, QString* error)
+// Writes each file whole at its path below base, making its folders, ready to be put in place
+// by replacement; false (with error set) at the first that cannot be written.
+bool StageFilesBelow(const OpenFolder& base, const QMap<QString, QByteArray>& files,
+                     platform::FileReplacement& replacement, QString* error)
 {
-    QJsonObject storage;
-    for (auto save = content.storage.begin(); save != content.storage.end(); ++save)
-        storage.insert(save.key(), save.value());
-    if (!WriteFile(folder + u'/' + kStorageFile, QJsonDocument(storage).toJson(), error))
-        return false;
-    for (auto file = content.flashPlayerFiles.begin(); file != content.flashPlayerFiles.end();
-         ++file) {
-        if (!WriteFile(folder + u'/' + kFlashPlayerFolder + u'/' + file.key(), file.value(), error))
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        const auto [folderPath, name] = SplitPath(QFile::encodeName(file.key()));
+        OpenFolder folder = base.Below(folderPath, Create::Yes);
+        QString reason;
+        if (!folder.IsOpen() || !replacement.Stage(std::move(folder), name, file.value(), &reason)) {
+            *error = QStringLiteral("cannot write %1: %2")
+                         .arg(file.key(), reason.isEmpty() ? QStringLiteral("no folder") : reason);
             return false;
+        }
     }
     return true;
+}
+
+QByteArray StorageJson(const StoredSaves& storage)
+{
+    QJsonObject saves;
+    for (auto save = storage.begin(); save != storage.end(); ++save)
+        saves.insert(save.key(), save.value());
+    return QJsonDocument(saves).toJson();
+}
+
+bool WriteContent(const QString& folderPath, const SaveBackupContent& content, QString* error)
+{
+    const OpenFolder folder = OpenFolder::AtPath(QFile::encodeName(folderPath), Create::No);
+    QString reason;
+    if (!folder.IsOpen() ||
+        platform::WriteWholeFile(folder.Fd(), kStorageFile, StorageJson(content.storage),
+                                 platform::Overwrite::No, &reason) != platform::WriteOutcome::Written) {
+        *error = QStringLiteral("cannot write %1 in %2: %3")
+                     .arg(QString::fromLatin1(kStorageFile), folderPath, reason);
+        return false;
+    }
+    if (content.flashPlayerFiles.isEmpty())
+        return true;
+    platform::FileReplacement files;
+    return StageFilesBelow(folder.Below(kFlashPlayerFolder, Create::Yes), content.flashPlayerFiles,
+                           files, error) &&
+           files.Commit(error);
+}
+
+// Writes the content into folder and reads it back: a backup counts once it holds what it
+// was given.
+bool WriteCheckedContent(const QString& folder, const SaveBackupContent& content, QString* error)
+{
+    if (!WriteContent(folder, content, error))
+        return false;
+    const std::optional<SaveBackupContent> written = ReadSaveBackup(folder);
+    if (written && written->storage == content.storage &&
+        written->flashPlayerFiles == content.flashPlayerFiles)
+        return true;
+    *error = QStringLiteral("%1 does not read back as written").arg(folder);
+    return false;
 }
 
 QString FreeBackupName(const QString& backupsFolder, const QDateTime& taken)
@@ -69,10 +117,40 @@ void RemoveOldBackups(const QString& backupsFolder)
 {
     const QStringList names = BackupNamesOldestFirst(backupsFolder);
     for (qsizetype i = 0; i + kKeptSaveBackups < names.size(); ++i)
-        QDir(backupsFolder + u'/' + names[i]).removeRecursively();
+        DeleteFolderTree(QFile::encodeName(backupsFolder + u'/' + names[i]));
+}
+
+std::optional<QByteArray> ReadBackupFile(int folderFd, const QByteArray& name, qint64 limit,
+                                         const QByteArray& path)
+{
+    QString error;
+    std::optional<QByteArray> bytes =
+        platform::ReadRegularFile(folderFd, name, limit, platform::Follow::No, &error);
+    if (!bytes)
+        qCWarning(lcRemoval).noquote() << "Cannot read" << QFile::decodeName(path) << ':' << error;
+    return bytes;
+}
+
+std::optional<StoredSaves> ReadStorageFile(const OpenFolder& backup, const QString& backupFolder)
+{
+    const std::optional<QByteArray> bytes = ReadBackupFile(
+        backup.Fd(), kStorageFile, kLargestStorageFile, QFile::encodeName(backupFolder));
+    const QJsonDocument storage = QJsonDocument::fromJson(bytes.value_or(QByteArray()));
+    if (!storage.isObject())
+        return std::nullopt;
+    StoredSaves saves;
+    const QJsonObject values = storage.object();
+    for (auto save = values.begin(); save != values.end(); ++save)
+        saves.insert(save.key(), save.value().toString());
+    return saves;
 }
 
 } // namespace
+
+bool IsFlashPlayerSave(const QByteArray& fileName)
+{
+    return fileName.toLower().endsWith(".sol");
+}
 
 QString SaveBackupsFolder(const QString& accountDataFolder)
 {
@@ -82,25 +160,23 @@ QString SaveBackupsFolder(const QString& accountDataFolder)
 QMap<QString, QByteArray> FlashPlayerSaves(const QString& flashDataFolder, const QString& host)
 {
     QMap<QString, QByteArray> saves;
-    const QDir root(flashDataFolder);
-    QDirIterator folders(flashDataFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                                              QDir::NoSymLinks,
-                         QDirIterator::Subdirectories);
-    while (folders.hasNext()) {
-        const QString folder = folders.next();
-        if (!NamesHost(folders.fileName(), host))
-            continue;
-        QDirIterator files(folder, {QStringLiteral("*.sol")},
-                           QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
+    const QByteArray root = QFile::encodeName(flashDataFolder);
+    ForEachHostEntry(root, host, [&](OpenFolder& parent, const char* name, platform::EntryKind kind,
+                                     const QByteArray& relative) {
+        if (kind != platform::EntryKind::Folder)
+            return;
+        OpenFolder hostFolder(parent.Fd(), name, platform::Follow::No);
+        ForEachFileBelow(hostFolder, relative, [&](OpenFolder& folder, const char* fileName,
+                                                   platform::EntryKind, const QByteArray& path) {
             // A folder inside a host's folder may name the host again; its files are in.
-            const QString relative = root.relativeFilePath(file.fileName());
-            if (!saves.contains(relative) && file.open(QIODevice::ReadOnly))
-                saves.insert(relative, file.readAll());
-        }
-    }
+            if (!IsFlashPlayerSave(fileName) || saves.contains(QFile::decodeName(path)))
+                return;
+            // One that cannot be read is not in the backup, and so the clean-up keeps it.
+            if (const std::optional<QByteArray> bytes = ReadBackupFile(
+                    folder.Fd(), fileName, kLargestSaveFile, ChildPath(root, path.constData())))
+                saves.insert(QFile::decodeName(path), *bytes);
+        });
+    });
     return saves;
 }
 
@@ -118,10 +194,10 @@ std::optional<QString> WriteSaveBackup(const QString& backupsFolder, const SaveB
         *error = QStringLiteral("cannot make %1").arg(unfinished);
         return std::nullopt;
     }
-    if (!WriteContent(unfinished, content, error) || !QDir().rename(unfinished, folder)) {
+    if (!WriteCheckedContent(unfinished, content, error) || !QDir().rename(unfinished, folder)) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot rename %1").arg(unfinished);
-        QDir(unfinished).removeRecursively();
+        DeleteFolderTree(QFile::encodeName(unfinished));
         return std::nullopt;
     }
     RemoveOldBackups(backupsFolder);
@@ -145,37 +221,40 @@ QList<SaveBackup> ListSaveBackups(const QString& backupsFolder)
 
 std::optional<SaveBackupContent> ReadSaveBackup(const QString& backupFolder)
 {
-    QFile storageFile(backupFolder + u'/' + kStorageFile);
-    if (!storageFile.open(QIODevice::ReadOnly))
+    const OpenFolder backup = OpenFolder::AtPath(QFile::encodeName(backupFolder), Create::No);
+    if (!backup.IsOpen())
         return std::nullopt;
-    const QJsonDocument storage = QJsonDocument::fromJson(storageFile.readAll());
-    if (!storage.isObject())
+    std::optional<StoredSaves> storage = ReadStorageFile(backup, backupFolder);
+    if (!storage)
         return std::nullopt;
-    SaveBackupContent content;
-    const QJsonObject saves = storage.object();
-    for (auto save = saves.begin(); save != saves.end(); ++save)
-        content.storage.insert(save.key(), save.value().toString());
-    const QString flashPlayer = backupFolder + u'/' + kFlashPlayerFolder;
-    QDirIterator files(flashPlayer, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        content.flashPlayerFiles.insert(QDir(flashPlayer).relativeFilePath(file.fileName()),
-                                        file.readAll());
-    }
-    return content;
+    SaveBackupContent content{*storage, {}};
+    OpenFolder flashPlayer = backup.Below(kFlashPlayerFolder, Create::No);
+    if (!flashPlayer.IsOpen())
+        return errno == ENOENT ? std::optional(content) : std::nullopt;
+    bool whole = true;
+    const QByteArray flashPlayerPath = QFile::encodeName(backupFolder) + '/' + kFlashPlayerFolder;
+    ForEachFileBelow(flashPlayer, {}, [&](OpenFolder& folder, const char* name, platform::EntryKind,
+                                          const QByteArray& path) {
+        const std::optional<QByteArray> bytes = ReadBackupFile(
+            folder.Fd(), name, kLargestSaveFile, ChildPath(flashPlayerPath, path.constData()));
+        whole = whole && bytes;
+        content.flashPlayerFiles.insert(QFile::decodeName(path), bytes.value_or(QByteArray()));
+    });
+    return whole ? std::optional(content) : std::nullopt;
 }
 
 bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString, QByteArray>& files,
-                             QString* error)
+                             platform::FileReplacement& replacement, QString* error)
 {
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        if (!WriteFile(flashDataFolder + u'/' + file.key(), file.value(), error))
-            return false;
+    const OpenFolder root = OpenFolder::AtPath(QFile::encodeName(flashDataFolder), Create::Yes);
+    if (!root.IsOpen()) {
+        *error = QStringLiteral("cannot make %1").arg(flashDataFolder);
+        return false;
     }
-    return true;
+    if (StageFilesBelow(root, files, replacement, error))
+        return replacement.Commit(error);
+    replacement.Undo();
+    return false;
 }
 
 } // namespace cleaner

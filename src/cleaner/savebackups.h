@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaner/flashsaves.h"
+#include "platform/filereplacement.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,6 +20,8 @@ namespace cleaner {
 // flashplayer/ the Flash Player's .sol files at their paths under its data folder.
 
 inline constexpr int kKeptSaveBackups = 10;
+// Larger files are no saves: the players keep a SharedObject to a few hundred kilobytes.
+inline constexpr qint64 kLargestSaveFile = 16 * 1024 * 1024;
 
 struct SaveBackupContent {
     StoredSaves storage;
@@ -38,13 +41,19 @@ struct SaveBackup {
 // "<account data folder>/save-backups".
 QString SaveBackupsFolder(const QString& accountDataFolder);
 
+// Whether a file of the Flash Player's data folder is a save: its name ends in ".sol".
+bool IsFlashPlayerSave(const QByteArray& fileName);
+
 // The .sol files inside the data folder's folders whose names stand for host (NamesHost), at
-// any depth, as DeleteHostFolders would find them; links are not followed.
+// any depth and any path length, as DeleteHostFolders finds them; links are not followed. A
+// file that cannot be read, or is larger than kLargestSaveFile, is left out and logged.
 QMap<QString, QByteArray> FlashPlayerSaves(const QString& flashDataFolder, const QString& host);
 
 // Writes content as a new backup taken at taken, then removes the oldest backups beyond
-// kKeptSaveBackups. The new backup's folder, or nothing (with error set) when it could not be
-// written whole; nothing is left behind then.
+// kKeptSaveBackups. Each file is written whole under another name first, and the backup is
+// read back and compared before it counts. The new backup's folder, or nothing (with error
+// set) when it could not be written whole; nothing is left behind then, and earlier backups
+// stay as they were.
 std::optional<QString> WriteSaveBackup(const QString& backupsFolder, const SaveBackupContent& content,
                                        const QDateTime& taken, QString* error);
 
@@ -54,9 +63,10 @@ QList<SaveBackup> ListSaveBackups(const QString& backupsFolder);
 // A backup's saves; nothing when its files cannot be read.
 std::optional<SaveBackupContent> ReadSaveBackup(const QString& backupFolder);
 
-// Puts the Flash Player's files of a backup back at their places under the data folder; false
-// (with error set) at the first that cannot be written.
+// Puts the Flash Player's files of a backup back at their places under the data folder, all
+// of them or none, through replacement, which can still undo them. False (with error set, and
+// nothing changed) when one cannot be written.
 bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString, QByteArray>& files,
-                             QString* error);
+                             platform::FileReplacement& replacement, QString* error);
 
 } // namespace cleaner

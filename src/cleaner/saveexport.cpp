@@ -2,21 +2,22 @@
 
 #include "cleaner/removalwalks.h"
 #include "cleaner/solfile.h"
+#include "platform/wholefiles.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace cleaner {
 
 namespace {
 
-QString FreeFilePath(const QString& folder, const QString& name)
+// A name in use is never overwritten; the save goes to the next free one.
+constexpr int kNameAttempts = 1000;
+
+QString FileName(const QString& name, int attempt)
 {
-    QString path = QDir(folder).filePath(name + QStringLiteral(".sol"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).sol").arg(name).arg(n));
-    return path;
+    if (attempt == 1)
+        return name + QStringLiteral(".sol");
+    return QStringLiteral("%1 (%2).sol").arg(name).arg(attempt);
 }
 
 } // namespace
@@ -32,19 +33,19 @@ QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString
                 << "Save" << save.key() << "not exported, not a .sol file:" << reading.error;
             continue;
         }
-        QFile file(FreeFilePath(folder, SaveName(save.key())));
-        // NewOnly: a file that appeared meanwhile is not overwritten either.
-        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (!opened || file.write(bytes) != bytes.size() || !file.flush()) {
-            *error = file.fileName();
-            qCWarning(lcRemoval).noquote()
-                << "Cannot export to" << file.fileName() << ':' << file.errorString();
-            // Only a file this export made goes; one that was there stays untouched.
-            if (opened)
-                file.remove();
+        const QString name = SaveName(save.key());
+        QString reason;
+        // The chosen folder is there; one that went meanwhile is not made again elsewhere.
+        const QString path = platform::WriteUnderFreeName(
+            folder, platform::Create::No, [&name](int attempt) { return FileName(name, attempt); },
+            kNameAttempts, bytes, &reason);
+        if (path.isEmpty()) {
+            *error = QDir(folder).filePath(FileName(name, 1));
+            qCWarning(lcRemoval).noquote() << "Cannot export" << save.key() << "to" << folder << ':'
+                                           << reason;
             return written;
         }
-        written << file.fileName();
+        written << path;
     }
     return written;
 }

@@ -9,8 +9,9 @@ namespace cleaner {
 
 // Writes each save into folder as "<name>.sol", the bytes the emulator keeps for it as they
 // are, once they read as a valid .sol file (a save that does not is left out and logged). A
-// file that exists is never overwritten: the save goes to "<name> (2).sol", "(3)" and on. The
-// files written; error is set when one could not be written, and the export stops there.
+// file that exists is never overwritten: the save goes to "<name> (2).sol", "(3)" and on. Each
+// file is written whole or not at all. The files written; error is set to the file that could
+// not be written, and the export stops there.
 QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString* error);
 
 } // namespace cleaner

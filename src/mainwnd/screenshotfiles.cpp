@@ -1,8 +1,10 @@
 #include "mainwnd/screenshotfiles.h"
 
+#include "platform/wholefiles.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 
 namespace mainwnd {
@@ -33,28 +35,17 @@ QString SaveScreenshot(const QImage& picture, const QString& folder, const QDate
         error = QStringLiteral("nothing was captured");
         return {};
     }
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("the folder cannot be created");
+    // Encoded whole before anything is written: a file appears complete or not at all.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        error = QStringLiteral("the picture could not be encoded");
         return {};
     }
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        QFile file(QDir(folder).filePath(ScreenshotFileName(when, attempt)));
-        // NewOnly refuses a name that is taken, even by a file that appeared a moment ago.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue;
-            error = file.errorString();
-            return {};
-        }
-        if (!picture.save(&file, "PNG")) {
-            error = QStringLiteral("the picture could not be written: ") + file.errorString();
-            file.remove();
-            return {};
-        }
-        return file.fileName();
-    }
-    error = QStringLiteral("every name for this second is taken");
-    return {};
+    return platform::WriteUnderFreeName(
+        folder, platform::Create::Yes,
+        [&when](int attempt) { return ScreenshotFileName(when, attempt); }, kMaxAttempts, png,
+        &error);
 }
 
 } // namespace mainwnd

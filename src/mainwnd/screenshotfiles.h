@@ -15,7 +15,8 @@ QString ScreenshotFolder(const QString& picturesFolder, const QString& gameName)
 QString ScreenshotFileName(const QDateTime& when, int attempt);
 
 // Writes picture as PNG into folder under the first name of its moment that no file holds yet;
-// an existing file is never overwritten. The path written, or empty with the reason in error.
+// an existing file is never overwritten, and the file is written whole or not at all. The
+// path written, or empty with the reason in error.
 QString SaveScreenshot(const QImage& picture, const QString& folder, const QDateTime& when,
                        QString& error);
 

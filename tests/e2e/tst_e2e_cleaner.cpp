@@ -1,5 +1,8 @@
+#include "bytetree.h"
+#include "cleaner/removalwalks.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
+#include "gamestage.h"
 #include "skin/menuex.h"
 
 #include <QDir>
@@ -47,6 +50,35 @@ bool WriteFile(const QString& relativePath)
            file.write("saved") == 5;
 }
 
+// A save below more folders than a path of the system's limit can name: "dd/" 1,500 times.
+constexpr int kDeepLevels = 1500;
+const QByteArray kDeepStart = "#SharedObjects/RND123/deep";
+
+QString BackupsFolder()
+{
+    return e2e::ProfileFolder() + QStringLiteral("/save-backups");
+}
+
+// The deep save's bytes below root, or "(missing)".
+QByteArray ReadDeepSave(const QString& root)
+{
+    return ReadInDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels, "dd",
+                           "localhost/deepsave.sol");
+}
+
+bool WriteDeepSave()
+{
+    const QString start = FlashFolder() + u'/' + QFile::decodeName(kDeepStart);
+    if (!QDir().mkpath(start))
+        return false;
+    const int bottom = OpenDeepChain(QFile::encodeName(start), kDeepLevels, "dd", true);
+    const bool made = bottom >= 0 && mkdirat(bottom, "localhost", 0755) == 0 &&
+                      MakeFileAt(bottom, "localhost/deepsave.sol", "deep");
+    if (bottom >= 0)
+        close(bottom);
+    return made;
+}
+
 } // namespace
 
 class tst_E2eCleaner : public QObject {
@@ -76,7 +108,10 @@ private:
 
 void tst_E2eCleaner::init()
 {
-    QDir(FlashFolder()).removeRecursively();
+    // Deeper than a path can name: these go name by name.
+    cleaner::DeleteFolderTree(QFile::encodeName(FlashFolder()));
+    cleaner::DeleteFolderTree(QFile::encodeName(BackupsFolder()));
+    QVERIFY(WriteDeepSave());
     for (const char* path :
          {"#SharedObjects/K3X9/localhost/orvane.sol",
           "macromedia.com/support/flashplayer/sys/#localhost/settings.sol",
@@ -173,6 +208,12 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
                              "#SharedObjects/K3X9/evillocalhost.example/neighbour.sol"})
         QVERIFY2(QFile::exists(FlashFolder() + u'/' + QString::fromLatin1(kept)), kept);
     QVERIFY(QFile::exists(FlashFolder() + QStringLiteral("/loose.txt")));
+    // The save below a path longer than the system's limit went too, once the backup held it.
+    QTRY_COMPARE_WITH_TIMEOUT(ReadDeepSave(FlashFolder()), QByteArray("(missing)"), 20000);
+    const QStringList backups = QDir(BackupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(ReadDeepSave(BackupsFolder() + u'/' + backups.first() + QStringLiteral("/flashplayer")),
+             QByteArray("deep"));
     // The wait dialog (of the same title) goes once the work is done; the cleaner stays open.
     QTRY_COMPARE_WITH_TIMEOUT(CleanerWindows().size(), 1, 20000);
 

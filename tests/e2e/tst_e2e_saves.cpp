@@ -1,11 +1,14 @@
 // The game's Flash saves through the save manager and the cleaner, with the real client on the
 // demo platform's saves page (the demo game, which counts its starts in its save): a save
 // exported to a folder, deleted by a Flash clean, restored from the clean's automatic backup
-// so the game counts on from the old number; a corrupt import refused with nothing changed; a
-// clean whose backup cannot be written keeps the save.
+// so the game counts on from the old number; a corrupt import refused with nothing changed, an
+// import the storage cannot hold whole leaving the save as it was, a pipe chosen for import
+// refused at once; a clean whose backup cannot be written (a file in
+// the way, a full disk) keeps the save.
 #include "cleaner/solfile.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
+#include "fulldisk.h"
 #include "gamestage.h"
 #include "skin/menuex.h"
 
@@ -16,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +60,38 @@ QString Plays(const QByteArray& sol)
     return {};
 }
 
+QByteArray BigEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out += char((value >> shift) & 0xff);
+    return out;
+}
+
+// A .sol file of one pair whose AMF0 value is a long string of size bytes.
+QByteArray SolWithLongString(const QByteArray& name, qsizetype size)
+{
+    QByteArray body = "TCSO" + QByteArray("\x00\x04\x00\x00\x00\x00", 6) +
+                      BigEndian(quint32(name.size()), 2) + name + QByteArray(4, '\0');
+    body += BigEndian(4, 2) + "blob" + '\x0c' + BigEndian(quint32(size), 4) + QByteArray(size, 'x') +
+            '\0';
+    return QByteArray("\x00\xbf", 2) + BigEndian(quint32(body.size()), 4) + body;
+}
+
+// The save with its count of starts set to plays.
+QByteArray WithPlays(QByteArray sol, double plays)
+{
+    const QByteArray pair("\x00\x05plays\x00", 8);
+    const qsizetype at = sol.indexOf(pair);
+    if (at < 0)
+        return {};
+    quint64 bits = 0;
+    std::memcpy(&bits, &plays, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        sol[at + pair.size() + i] = char((bits >> (56 - 8 * i)) & 0xff);
+    return sol;
+}
+
 } // namespace
 
 class tst_E2eSaves : public QObject {
@@ -63,6 +102,9 @@ private slots:
     void cleanup();
     void exportedDeletedAndRestoredTheGameCountsOn();
     void aCorruptImportChangesNothing();
+    void anImportTheStorageCannotHoldChangesNothing();
+    void aPipeChosenForImportIsRefusedAtOnce();
+    void aCleanWhoseBackupFailsKeepsTheSave_data();
     void aCleanWhoseBackupFailsKeepsTheSave();
 
 private:
@@ -253,13 +295,92 @@ void tst_E2eSaves::aCorruptImportChangesNothing()
     QVERIFY(!QTest::qWaitFor([&] { return ReportedSaves() != before; }, 2000));
 }
 
+void tst_E2eSaves::anImportTheStorageCannotHoldChangesNothing()
+{
+    StartClient();
+    if (QTest::currentTestFailed())
+        return;
+    // The game's own save counting 99 starts, and a valid save of 6 MB, more than the local
+    // storage holds; the first is written before the second fails.
+    QTemporaryDir files;
+    const QByteArray ninetyNine = WithPlays(ReportedGameSave(), 99);
+    QCOMPARE(Plays(ninetyNine), QStringLiteral("99"));
+    const QByteArray large = SolWithLongString("zz_large", 6 * 1024 * 1024);
+    QVERIFY(cleaner::ReadSol(large).IsValid());
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("vesk_demo.sol"), ninetyNine},
+                                      std::pair{QStringLiteral("zz_large.sol"), large}}) {
+        QFile file(files.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
+    QVERIFY(manager != 0);
+    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton));
+    QVERIFY(ChooseInFileChooser(kImportChooserTitle,
+                                QStringLiteral("\"%1\" \"%2\"")
+                                    .arg(files.filePath(QStringLiteral("vesk_demo.sol")),
+                                         files.filePath(QStringLiteral("zz_large.sol")))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->Log().contains(QStringLiteral("无法写入存档")), 20000);
+
+    // The game started again counts its second start, not its hundredth.
+    QVERIFY(e2e::PressKey(QStringLiteral("Escape")));
+    QVERIFY(e2e::PressKey(QStringLiteral("Escape")));
+    QTRY_COMPARE_WITH_TIMEOUT(WindowsTitled(kSavesTitle).size(), 0, 10000);
+    QVERIFY(e2e::PressKey(QStringLiteral("F5")));
+    QTRY_VERIFY_WITH_TIMEOUT(!Plays(ReportedGameSave()).isEmpty() &&
+                                 Plays(ReportedGameSave()) != QStringLiteral("1"),
+                             30000);
+    QCOMPARE(Plays(ReportedGameSave()), QStringLiteral("2"));
+    QVERIFY(!ReportedSaves().contains(QStringLiteral("localhost/flash/orvane.swf/zz_large")));
+}
+
+void tst_E2eSaves::aPipeChosenForImportIsRefusedAtOnce()
+{
+    StartClient();
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonObject before = ReportedSaves();
+    // A pipe named like a save: opening it to read would wait for a writer that never comes.
+    QTemporaryDir files;
+    const QString pipe = files.filePath(QStringLiteral("pipe.sol"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+
+    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
+    QVERIFY(manager != 0);
+    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton));
+    QVERIFY(ChooseInFileChooser(kImportChooserTitle, pipe));
+
+    // The refusal comes, so the client did not wait on the pipe, and nothing is written.
+    QTRY_COMPARE_WITH_TIMEOUT(WindowsTitled(kSavesTitle).size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->Log().contains(QStringLiteral("“pipe.sol”")), 5000);
+    QVERIFY(m_client->Log().contains(QStringLiteral("not a regular file")));
+    QVERIFY(!QTest::qWaitFor([&] { return ReportedSaves() != before; }, 2000));
+}
+
+void tst_E2eSaves::aCleanWhoseBackupFailsKeepsTheSave_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a file where the backups folder goes") << false;
+    QTest::newRow("a full disk") << true;
+}
+
 void tst_E2eSaves::aCleanWhoseBackupFailsKeepsTheSave()
 {
-    // A file stands where the backups folder goes.
+    QFETCH(bool, fullDisk);
+    if (fullDisk && geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
     QVERIFY(QDir().mkpath(e2e::ProfileFolder()));
-    QFile blocker(BackupsFolder());
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    std::unique_ptr<FullDisk> disk;
+    if (fullDisk) {
+        // The backups folder on a disk of its own, full before the client starts.
+        QVERIFY(QDir().mkpath(BackupsFolder()));
+        disk = std::make_unique<FullDisk>(BackupsFolder());
+        QVERIFY2(disk->Error().isEmpty(), qPrintable(disk->Error()));
+        QVERIFY(disk->Fill());
+    } else {
+        QFile blocker(BackupsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     StartClient();
     if (QTest::currentTestFailed())
         return;
@@ -274,6 +395,11 @@ void tst_E2eSaves::aCleanWhoseBackupFailsKeepsTheSave()
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Log().contains(QStringLiteral("无法备份游戏存档")), 5000);
     QVERIFY(m_client->Log().contains(QStringLiteral("No save deleted")));
     QVERIFY(!QTest::qWaitFor([&] { return ReportedGameSave() != stored; }, 2000));
+    // No backup, whole or not, was left.
+    if (fullDisk)
+        QCOMPARE(QDir(BackupsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    // The client goes before the disk it writes to.
+    m_client.reset();
 }
 
 QTEST_GUILESS_MAIN(tst_E2eSaves)

@@ -1,7 +1,8 @@
 // F8 and the menus' screenshot item save the game page as the player sees it, without the
 // client's frame, into the game's folder among the user's pictures; the tray message that
-// says so opens that folder.
+// says so opens that folder. On a full disk nothing is left behind, not even an empty file.
 #include "desktopbrowser.h"
+#include "fulldisk.h"
 #include "gamestage.h"
 #include "lobbysession.h"
 
@@ -35,6 +36,7 @@ private slots:
     void init();
     void cleanup();
     void f8SavesTheGamePageAndTheMessageOpensTheFolder();
+    void f8OnAFullDiskLeavesNoFile();
 
 private:
     QStringList Screenshots() const;
@@ -127,6 +129,34 @@ void tst_E2eScreenshot::f8SavesTheGamePageAndTheMessageOpensTheFolder()
     QTRY_COMPARE(e2e::VisibleWindows(m_lobby->client->Pid(), QStringLiteral("KivoOrvane")).size(),
                  1);
     QCOMPARE(Screenshots().size(), 3);
+}
+
+void tst_E2eScreenshot::f8OnAFullDiskLeavesNoFile()
+{
+    if (geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
+    // The client sees the disk only when it starts after the disk is there.
+    m_lobby.reset();
+    QVERIFY(QDir().mkpath(m_gameFolder));
+    FullDisk disk(m_gameFolder);
+    QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
+    QVERIFY(disk.Fill());
+    m_lobby = std::make_unique<e2e::LobbySession>();
+    const QString failure = m_lobby->Start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(
+        e2e::EnterServer(m_lobby->demo, m_lobby->window, m_lobby->origin, QStringLiteral("S12")));
+    QVERIFY2(e2e::WaitForStage(e2e::WindowGeometry(m_lobby->window), 600).width() >= 600,
+             "the game is not on screen");
+
+    QVERIFY(e2e::PressKeys({QStringLiteral("F8")}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_lobby->client->Log().contains(QStringLiteral("Screenshot not saved")),
+                             20000);
+    QCOMPARE(QDir(m_gameFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral(".filler")});
+    // The client goes before the disk it writes to.
+    m_lobby.reset();
 }
 
 QTEST_GUILESS_MAIN(tst_E2eScreenshot)

@@ -84,3 +84,45 @@ private:
     QStringList m_made;
     bool m_bOk = true;
 };
+
+// Opens, or makes when asked, a chain of folders each named name, depth deep below root,
+// with the *at calls that a path longer than the system's limit needs; returns the open
+// bottom folder or -1.
+inline int OpenDeepChain(const QByteArray& root, int depth, const QByteArray& name, bool make)
+{
+    int fd = open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; fd >= 0 && level < depth; ++level) {
+        if (make)
+            mkdirat(fd, name.constData(), 0755);
+        const int below = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = below;
+    }
+    return fd;
+}
+
+// Makes the file name of the open folder with bytes in it.
+inline bool MakeFileAt(int folderFd, const char* name, const QByteArray& bytes = {})
+{
+    const int fd = openat(folderFd, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return close(fd) == 0 && written;
+}
+
+// The bytes (at most 64) of the file at relative below the bottom of a deep chain, or
+// "(missing)".
+inline QByteArray ReadInDeepChain(const QByteArray& root, int depth, const QByteArray& name,
+                                  const char* relative)
+{
+    const int bottom = OpenDeepChain(root, depth, name, false);
+    QByteArray bytes(64, '\0');
+    const int fd = bottom < 0 ? -1 : openat(bottom, relative, O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : read(fd, bytes.data(), size_t(bytes.size()));
+    for (const int open : {fd, bottom}) {
+        if (open >= 0)
+            close(open);
+    }
+    return got < 0 ? QByteArray("(missing)") : bytes.left(got);
+}

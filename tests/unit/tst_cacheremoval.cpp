@@ -63,28 +63,6 @@ QStringList Listing(const QByteArray& folder)
 using Build = std::function<void(ByteTree&)>;
 using Walk = std::function<void(const QByteArray& root)>;
 
-// Opens, or makes when asked, a chain of folders each named name, depth deep below root,
-// with the *at calls that a path longer than the system's limit needs; returns the open
-// bottom folder or -1.
-int OpenDeepChain(const QByteArray& root, int depth, const QByteArray& name, bool make)
-{
-    int fd = open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 0; fd >= 0 && level < depth; ++level) {
-        if (make)
-            mkdirat(fd, name.constData(), 0755);
-        const int below = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        close(fd);
-        fd = below;
-    }
-    return fd;
-}
-
-bool MakeFileAt(int folderFd, const char* name)
-{
-    const int fd = openat(folderFd, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    return fd >= 0 && close(fd) == 0;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Build)

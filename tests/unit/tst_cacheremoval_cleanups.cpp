@@ -3,6 +3,7 @@
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanuprun.h"
 #include "cleaner/flashsaves.h"
+#include "cleaner/removalwalks.h"
 #include "cleaner/savebackups.h"
 #include "clienttestmain.h"
 #include "platform/folders.h"
@@ -34,6 +35,8 @@ private slots:
     void cleanBrowserCacheEmptiesTheCacheFolderAndKeepsTheLogin();
     void flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts();
     void flashSavesStayWhenTheBackupCannotBeWritten();
+    void onlySavesTheBackupHoldsAreDeleted();
+    void aWriteThatDoesNotFitChangesNoSave();
 
 private:
     // Runs steps as the cleaner does and waits for the end; false when they did not end or
@@ -303,6 +306,73 @@ void tst_CacheRemovalCleanups::flashSavesStayWhenTheBackupCannotBeWritten()
     QCOMPARE(RunInOrigin(game, QStringLiteral("localStorage.getItem('%1')").arg(key)),
              QVariant(QStringLiteral("saved")));
     QVERIFY(ByteTree::Exists(flashPlayer.Path("#SharedObjects/K2X9/127.0.0.1/game.swf/save.sol")));
+}
+
+void tst_CacheRemovalCleanups::onlySavesTheBackupHoldsAreDeleted()
+{
+    const QUrl game(QStringLiteral("http://127.0.0.1:18979"));
+    ByteTree flashPlayer(QFile::encodeName(QDir::homePath() + QStringLiteral("/deep-flash")));
+    const auto removeData = qScopeGuard([&] { cleaner::DeleteFolderTree(flashPlayer.Root()); });
+    flashPlayer.File("#SharedObjects/RND123/127.0.0.1/game.swf/save.sol");
+    flashPlayer.Folder("#SharedObjects/RND123/deep");
+    // A pipe named like a save cannot be read, so it cannot be backed up.
+    QVERIFY(mkfifo(flashPlayer.Path("#SharedObjects/RND123/127.0.0.1/pipe.sol").constData(), 0644) == 0);
+    QVERIFY(flashPlayer.Ok());
+    // Below a path longer than the system's limit: "dd/" 1,500 times.
+    constexpr int kLevels = 1500;
+    const int bottom = OpenDeepChain(flashPlayer.Path("#SharedObjects/RND123/deep"), kLevels, "dd", true);
+    QVERIFY(bottom >= 0);
+    const bool made = mkdirat(bottom, "127.0.0.1", 0755) == 0 &&
+                      MakeFileAt(bottom, "127.0.0.1/deepsave.sol", "deep");
+    const auto deepSaveThere = [&] { return faccessat(bottom, "127.0.0.1/deepsave.sol", F_OK, 0) == 0; };
+    const auto closeBottom = qScopeGuard([bottom] { close(bottom); });
+    QVERIFY(made);
+    const QTemporaryDir backupsFolder;
+
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashSaves(
+        m_profile, {game, QStringLiteral("127.0.0.1"), QFile::decodeName(flashPlayer.Root())},
+        backupsFolder.path())));
+
+    // The deep save and the plain one went, each after the backup took it; the pipe stays.
+    const QList<cleaner::SaveBackup> backups = cleaner::ListSaveBackups(backupsFolder.path());
+    QCOMPARE(backups.size(), 1);
+    const QMap<QString, QByteArray> backedUp =
+        cleaner::ReadSaveBackup(backups.first().folder)->flashPlayerFiles;
+    const QString deepSave = QStringLiteral("#SharedObjects/RND123/deep") +
+                             QStringLiteral("/dd").repeated(kLevels) +
+                             QStringLiteral("/127.0.0.1/deepsave.sol");
+    QCOMPARE(backedUp.keys(),
+             QStringList({QStringLiteral("#SharedObjects/RND123/127.0.0.1/game.swf/save.sol"),
+                          deepSave}));
+    QCOMPARE(backedUp.value(deepSave), QByteArray("deep"));
+    QVERIFY(!deepSaveThere());
+    QVERIFY(!ByteTree::Exists(flashPlayer.Path("#SharedObjects/RND123/127.0.0.1/game.swf/save.sol")));
+    QVERIFY(ByteTree::Exists(flashPlayer.Path("#SharedObjects/RND123/127.0.0.1/pipe.sol")));
+}
+
+void tst_CacheRemovalCleanups::aWriteThatDoesNotFitChangesNoSave()
+{
+    const QUrl game(QStringLiteral("http://127.0.0.1:18980"));
+    // The origin is this test's own; what an earlier run left there goes first.
+    QCOMPARE(RunInOrigin(game, QStringLiteral("localStorage.clear();"
+                                              " localStorage.setItem('127.0.0.1/a.swf/kept', 'old');"
+                                              " localStorage.setItem('127.0.0.1/a.swf/other', 'mine');"
+                                              " true")),
+             QVariant(true));
+    // A valid save beside one whose text (a 6 MB file in base64) is more than the storage
+    // holds: the first in key order is written before the second fails.
+    const cleaner::StoredSaves saves = {{QStringLiteral("127.0.0.1/a.swf/kept"), QStringLiteral("new")},
+                                        {QStringLiteral("127.0.0.1/a.swf/new"), QStringLiteral("new")},
+                                        {QStringLiteral("127.0.0.1/a.swf/zhuge"),
+                                         QString(8 * 1024 * 1024, u'A')}};
+    std::optional<bool> written;
+    cleaner::WriteGameSaves(m_profile, game, saves, [&](bool ok) { written = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 20000);
+
+    QCOMPARE(*written, false);
+    QCOMPARE(RunInOrigin(game, QStringLiteral("JSON.stringify(Object.keys(localStorage).sort().map("
+                                              "function (k) { return [k, localStorage.getItem(k)]; }))")),
+             QVariant(QStringLiteral(R"([["127.0.0.1/a.swf/kept","old"],["127.0.0.1/a.swf/other","mine"]])")));
 }
 
 VESK_CLIENT_TEST_MAIN(tst_CacheRemovalCleanups)

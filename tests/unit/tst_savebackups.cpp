@@ -1,9 +1,12 @@
 #include "bytetree.h"
 #include "cleaner/savebackups.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
 
 namespace {
 
@@ -22,6 +25,19 @@ QStringList Entries(const QString& folder)
                                   QDir::Name);
 }
 
+// A save below more folders than a path of the system's limit can name: "dd/" 1,500 times.
+constexpr int kDeepLevels = 1500;
+const QByteArray kDeepStart = "#SharedObjects/RND123/deep";
+const QString kDeepSave = QFile::decodeName(kDeepStart + QByteArray("/dd").repeated(kDeepLevels) +
+                                            "/127.0.0.1/deepsave.sol");
+
+// The deep save's bytes below root, or "(missing)".
+QByteArray ReadDeepSave(const QString& root)
+{
+    return ReadInDeepChain(QFile::encodeName(root + u'/') + kDeepStart, kDeepLevels, "dd",
+                           "127.0.0.1/deepsave.sol");
+}
+
 } // namespace
 
 class tst_SaveBackups : public QObject {
@@ -32,6 +48,9 @@ private slots:
     void theNewestTenAreKept();
     void aBackupThatCannotBeWrittenLeavesNothing();
     void flashPlayerSavesAreTheHostFoldersSolFiles();
+    void savesBelowAnyPathLengthAreBackedUpAndRestored();
+    void aBackupOnAFullDiskFailsAndTheEarlierOneStays();
+    void aRestoreChangesAllFilesOrNone();
 };
 
 void tst_SaveBackups::aBackupComesBackAsItWasWritten()
@@ -56,7 +75,9 @@ void tst_SaveBackups::aBackupComesBackAsItWasWritten()
 
     // The Flash Player's files go back to their places.
     QTemporaryDir flashPlayer;
-    QVERIFY(cleaner::RestoreFlashPlayerFiles(flashPlayer.path(), read->flashPlayerFiles, &error));
+    platform::FileReplacement replacement;
+    QVERIFY(cleaner::RestoreFlashPlayerFiles(flashPlayer.path(), read->flashPlayerFiles, replacement,
+                                             &error));
     QFile restored(flashPlayer.filePath(read->flashPlayerFiles.firstKey()));
     QVERIFY(restored.open(QIODevice::ReadOnly));
     QCOMPARE(restored.readAll(), QByteArray("AL8A"));
@@ -140,6 +161,136 @@ void tst_SaveBackups::flashPlayerSavesAreTheHostFoldersSolFiles()
     QCOMPARE(cleaner::FlashPlayerSaves(root.path() + QStringLiteral("/missing"),
                                        QStringLiteral("127.0.0.1")),
              (QMap<QString, QByteArray>()));
+}
+
+void tst_SaveBackups::savesBelowAnyPathLengthAreBackedUpAndRestored()
+{
+    QTemporaryDir root;
+    ByteTree data(QFile::encodeName(root.path()));
+    data.Folder(kDeepStart);
+    QVERIFY(data.Ok());
+    const int bottom = OpenDeepChain(data.Path(kDeepStart), kDeepLevels, "dd", true);
+    QVERIFY(bottom >= 0);
+    const bool made = mkdirat(bottom, "127.0.0.1", 0755) == 0 &&
+                      MakeFileAt(bottom, "127.0.0.1/deepsave.sol", "deep bytes");
+    close(bottom);
+    QVERIFY(made);
+    QVERIFY(kDeepSave.size() > PATH_MAX);
+
+    const QMap<QString, QByteArray> saves =
+        cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(saves.keys(), QStringList{kDeepSave});
+    QCOMPARE(saves.first(), QByteArray("deep bytes"));
+
+    // The backup holds it at its path, and it comes back there.
+    QTemporaryDir account;
+    const QString backups = cleaner::SaveBackupsFolder(account.path());
+    QString error;
+    const std::optional<QString> folder =
+        cleaner::WriteSaveBackup(backups, {{}, saves}, kTaken, &error);
+    QVERIFY2(folder, qPrintable(error));
+    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 1);
+    const std::optional<cleaner::SaveBackupContent> read = cleaner::ReadSaveBackup(*folder);
+    QVERIFY(read);
+    QCOMPARE(read->flashPlayerFiles, saves);
+    QTemporaryDir restored;
+    platform::FileReplacement replacement;
+    QVERIFY2(cleaner::RestoreFlashPlayerFiles(restored.path(), read->flashPlayerFiles, replacement,
+                                              &error),
+             qPrintable(error));
+    QCOMPARE(ReadDeepSave(restored.path()), QByteArray("deep bytes"));
+}
+
+void tst_SaveBackups::aBackupOnAFullDiskFailsAndTheEarlierOneStays()
+{
+    if (geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
+    FullDisk disk;
+    QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
+    const QString backups = cleaner::SaveBackupsFolder(disk.Path());
+    QString error;
+    const std::optional<QString> earlier =
+        cleaner::WriteSaveBackup(backups, Content(QStringLiteral("earlier")), kTaken, &error);
+    QVERIFY2(earlier, qPrintable(error));
+    QVERIFY(disk.Fill());
+
+    for (const auto& content : {Content(QStringLiteral("later")),
+                                cleaner::SaveBackupContent{{}, {{QStringLiteral("a/b.sol"), "x"}}}}) {
+        error.clear();
+        QVERIFY(!cleaner::WriteSaveBackup(backups, content, kTaken.addSecs(60), &error));
+        QVERIFY(!error.isEmpty());
+        // Nothing half-written is left, and the earlier backup is whole and still listed.
+        QCOMPARE(Entries(backups), QStringList{QFileInfo(*earlier).fileName()});
+        const QList<cleaner::SaveBackup> listed = cleaner::ListSaveBackups(backups);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(cleaner::ReadSaveBackup(listed[0].folder)->storage,
+                 Content(QStringLiteral("earlier")).storage);
+    }
+
+    // With room again, backups are written again.
+    disk.Free();
+    QVERIFY2(cleaner::WriteSaveBackup(backups, Content(QStringLiteral("later")), kTaken.addSecs(60),
+                                      &error),
+             qPrintable(error));
+    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 2);
+}
+
+void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
+{
+    QTemporaryDir root;
+    ByteTree data(QFile::encodeName(root.path()));
+    data.File("#SharedObjects/K2X9/127.0.0.1/a.sol");
+    data.Folder("#SharedObjects/K2X9/127.0.0.1/taken.sol");
+    QVERIFY(data.Ok());
+    const auto listing = [&] {
+        const QMap<QString, QByteArray> files =
+            cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+        QStringList entries;
+        for (auto file = files.begin(); file != files.end(); ++file)
+            entries << file.key() + u'=' + QString::fromLatin1(file.value());
+        return entries + Entries(root.filePath(QStringLiteral("#SharedObjects/K2X9/127.0.0.1")));
+    };
+    const QStringList before = listing();
+    QCOMPARE(before, QStringList({QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=data"),
+                                  QStringLiteral("a.sol"), QStringLiteral("taken.sol")}));
+    QMap<QString, QByteArray> files = {{QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol"), "new"},
+                                       {QStringLiteral("#SharedObjects/K2X9/127.0.0.1/b/c.sol"), "new"}};
+    QString error;
+
+    // Undone after the files went in, as when the local storage refuses its part.
+    {
+        platform::FileReplacement replacement;
+        QVERIFY2(cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error),
+                 qPrintable(error));
+        QCOMPARE(listing().first(), QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=new"));
+        replacement.Undo();
+    }
+    // The folder made for the new file stays, empty.
+    const QStringList undone = {QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=data"),
+                                QStringLiteral("a.sol"), QStringLiteral("b"),
+                                QStringLiteral("taken.sol")};
+    QCOMPARE(listing(), undone);
+
+    // One file that cannot go in place (a folder holds its name) leaves the others as they were.
+    files.insert(QStringLiteral("#SharedObjects/K2X9/127.0.0.1/taken.sol"), "new");
+    {
+        platform::FileReplacement replacement;
+        QVERIFY(!cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
+        QVERIFY(!error.isEmpty());
+    }
+    QCOMPARE(listing(), undone);
+
+    // Kept, the files stay, and nothing of the replacement is left beside them.
+    files.remove(QStringLiteral("#SharedObjects/K2X9/127.0.0.1/taken.sol"));
+    {
+        platform::FileReplacement replacement;
+        QVERIFY(cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
+        replacement.Keep();
+    }
+    QCOMPARE(listing(), QStringList({QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=new"),
+                                     QStringLiteral("#SharedObjects/K2X9/127.0.0.1/b/c.sol=new"),
+                                     QStringLiteral("a.sol"), QStringLiteral("b"),
+                                     QStringLiteral("taken.sol")}));
 }
 
 QTEST_APPLESS_MAIN(tst_SaveBackups)

@@ -1,5 +1,6 @@
 #include "cleaner/saveexport.h"
 #include "cleaner/saveimport.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@ private slots:
     void importGoesAllOrNothing_data();
     void importGoesAllOrNothing();
     void exportWritesTheStoredBytesAndNeverOverwrites();
+    void anExportOnAFullDiskLeavesNoFile();
 };
 
 void tst_SaveExchange::importGoesAllOrNothing_data()
@@ -135,6 +137,24 @@ void tst_SaveExchange::exportWritesTheStoredBytesAndNeverOverwrites()
     QVERIFY(cleaner::ExportSaves(folder.filePath(QStringLiteral("missing")), saves, &error)
                 .isEmpty());
     QVERIFY(error.startsWith(folder.filePath(QStringLiteral("missing"))));
+}
+
+void tst_SaveExchange::anExportOnAFullDiskLeavesNoFile()
+{
+    if (geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
+    FullDisk disk;
+    QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
+    QVERIFY(disk.Fill());
+    const cleaner::StoredSaves saves = {
+        {kGame + QStringLiteral("vesk_demo"), Stored(Fixture("vesk_demo.sol"))}};
+    QString error;
+
+    QCOMPARE(cleaner::ExportSaves(disk.Path(), saves, &error), QStringList());
+
+    QCOMPARE(error, disk.Path() + QStringLiteral("/vesk_demo.sol"));
+    QCOMPARE(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral(".filler")});
 }
 
 QTEST_APPLESS_MAIN(tst_SaveExchange)

@@ -1,3 +1,4 @@
+#include "fulldisk.h"
 #include "mainwnd/screenshotfiles.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@ private slots:
     void fileNameHasDateAndTime();
     void screenshotsOfOneSecondKeepEveryFile();
     void failuresWriteNothing();
+    void aFullDiskLeavesNoFile();
 };
 
 namespace {
@@ -93,6 +95,30 @@ void tst_ScreenshotFiles::failuresWriteNothing()
         mainwnd::SaveScreenshot(Picture(Qt::red), blocker.fileName(), kMorning, error).isEmpty());
     QVERIFY(!error.isEmpty());
     QCOMPARE(blocker.size(), 0);
+}
+
+void tst_ScreenshotFiles::aFullDiskLeavesNoFile()
+{
+    if (geteuid() != 0)
+        QSKIP("a full disk of its own needs the rights to mount");
+    FullDisk disk;
+    QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
+    const QString folder = mainwnd::ScreenshotFolder(disk.Path(), QStringLiteral("Orvane"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(disk.Fill());
+    // Noise, so that the picture is larger than any buffer in the way.
+    QImage picture(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
+    }
+    QString error;
+
+    QCOMPARE(mainwnd::SaveScreenshot(picture, folder, kMorning, error), QString());
+
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_APPLESS_MAIN(tst_ScreenshotFiles)
