@@ -26,19 +26,24 @@ void tst_E2eCommandLine::endsAtOnceWithAClearLine_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("errors");
 
-    QTest::newRow("help") << QStringList{"--help"} << QStringList() << 0 << "--account <" << "";
-    QTest::newRow("version") << QStringList{"--version"} << QStringList() << 0 << "vesk 0." << "";
+    QTest::newRow("help") << QStringList{"--help"} << QStringList() << 0 << "--account <"
+                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << QStringList() << 0 << "vesk 0."
+                             << "";
     // No window and no display needed for them.
     QTest::newRow("version without a display")
-        << QStringList{"-v"} << QStringList{"DISPLAY="} << 0 << "vesk 0." << "";
+        << QStringList{"-v"} << QStringList{"DISPLAY="} << 0 << "vesk 0."
+        << "";
     QTest::newRow("unknown option") << QStringList{"--fullscreen"} << QStringList() << 2 << ""
                                     << "fullscreen";
     QTest::newRow("bad account") << QStringList{"--account=a/b"} << QStringList() << 2 << ""
                                  << "a/b";
-    QTest::newRow("no display") << QStringList() << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="}
-                                << 1 << "" << "DISPLAY";
+    QTest::newRow("no display") << QStringList() << QStringList{"DISPLAY=", "WAYLAND_DISPLAY="} << 1
+                                << ""
+                                << "DISPLAY";
     QTest::newRow("display that does not answer")
-        << QStringList() << QStringList{"DISPLAY=:97"} << 1 << "" << ":97";
+        << QStringList() << QStringList{"DISPLAY=:97"} << 1 << ""
+        << ":97";
 }
 
 void tst_E2eCommandLine::endsAtOnceWithAClearLine()
@@ -95,13 +100,12 @@ void tst_E2eCommandLine::unwritableDataFolderIsToldInAWindow()
         QSKIP("a read-only mount of the client's own needs root");
     QTemporaryDir data;
     QVERIFY(data.isValid());
-    e2e::Client client(
-        {QStringLiteral("XDG_DATA_HOME=") + data.path()},
-        {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-         QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount --bind -o ro \"$0\" \"$0\" && exec \"$1\""), data.path(),
-         QStringLiteral(VESK_BINARY)},
-        QStringLiteral("unshare"));
+    e2e::Client client({QStringLiteral("XDG_DATA_HOME=") + data.path()},
+                       {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount --bind -o ro \"$0\" \"$0\" && exec \"$1\""),
+                        data.path(), QStringLiteral(VESK_BINARY)},
+                       QStringLiteral("unshare"));
     const QList<e2e::WindowId> message =
         e2e::WaitForWindows(client.Pid(), QStringLiteral("无法启动"), 1);
     QVERIFY2(message.size() == 1, qPrintable(client.Log()));

@@ -185,7 +185,8 @@ void tst_E2ePageDialogs::windowsFromAClickFollowTheLinkRule()
     const QString lobbyTitle = e2e::WindowTitle(m_window);
     const QRect lobby = e2e::WindowGeometry(m_window);
     const QString phish = QStringLiteral("http://another-host.test/phish?x=game.php");
-    QVERIFY(ClickPageUntil({100, 175}, [&] { return m_browser->OpenedAddresses().contains(phish); }));
+    QVERIFY(
+        ClickPageUntil({100, 175}, [&] { return m_browser->OpenedAddresses().contains(phish); }));
     QCOMPARE(e2e::WindowTitle(m_window), lobbyTitle);
     QCOMPARE(e2e::WindowGeometry(m_window), lobby);
 
