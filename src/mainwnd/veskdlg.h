@@ -130,6 +130,7 @@ private:
     void PlaceLobbyWindow();
     void ToggleVisible();
     void ToggleMaximised();
+    void Minimise();
 
     // Sound: the player's mute choice, and silence while the window is hidden.
     void ToggleMute();
@@ -181,6 +182,9 @@ private:
     int m_nSizingZone = 0;
     bool m_bSizing = false;
     bool m_bResizable = false;
+    // The state the player minimised the window from: while it iconifies, the window manager
+    // may report passing states that are not the one to come back to.
+    std::optional<Qt::WindowStates> m_stateUnderMinimised;
     QPoint m_ptPress;
     QRect m_rcPress;
     int m_nBorderWidth = 6;

@@ -178,7 +178,7 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
         ToggleMute();
         break;
     case mainwnd::ClientAction::Minimise:
-        showMinimized();
+        Minimise();
         break;
     case mainwnd::ClientAction::ToggleMaximise:
         ToggleMaximised();

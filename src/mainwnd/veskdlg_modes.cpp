@@ -55,10 +55,19 @@ void CVeskDlg::ToggleVisible()
         BringForward();
 }
 
+void CVeskDlg::Minimise()
+{
+    m_stateUnderMinimised = windowState();
+    showMinimized();
+}
+
 void CVeskDlg::BringForward()
 {
-    // Minimising keeps the state underneath it: maximised, full screen or normal comes back.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Maximised, full screen or normal comes back as it was before the window was minimised.
+    const Qt::WindowStates underneath =
+        isMinimized() ? m_stateUnderMinimised.value_or(windowState()) : windowState();
+    m_stateUnderMinimised.reset();
+    setWindowState(underneath & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
