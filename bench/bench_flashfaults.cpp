@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,19 +136,6 @@ std::optional<Toggle> PressF9(xcb_connection_t* connection, xcb_window_t window)
         usleep(500);
     }
     return std::nullopt;
-}
-
-// The process's peak resident set size, VmHWM in /proc/PID/status.
-qint64 PeakResidentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
 }
 
 void SampleMemory(qint64 pid, Figures& figures)

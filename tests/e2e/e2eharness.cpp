@@ -1,6 +1,7 @@
 #include "e2eharness.h"
 
 #include "demoplatform.h"
+#include "processes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -372,49 +373,18 @@ QList<qint64> ClientsMarked(const QString& marker, const QString& program)
     return pids;
 }
 
-namespace {
-
-// The fields of /proc/PID/stat after the command's name, which may hold spaces and ')'.
-QList<QByteArray> ProcessStatFields(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2).split(' ');
-}
-
-// State, parent and start time are fields 3, 4 and 22 of the whole line.
-constexpr int kStateField = 0;
-constexpr int kParentField = 1;
-constexpr int kStartTimeField = 19;
-
-} // namespace
-
 QList<ProcessStamp> Descendants(qint64 pid)
 {
-    QMultiHash<qint64, ProcessStamp> children;
-    const QStringList entries =
-        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const qint64 child = entry.toLongLong(&isPid);
-        const QList<QByteArray> fields = isPid ? ProcessStatFields(child) : QList<QByteArray>();
-        if (fields.size() > kStartTimeField)
-            children.insert(fields[kParentField].toLongLong(),
-                            ProcessStamp{child, fields[kStartTimeField]});
-    }
-    QList<ProcessStamp> found = children.values(pid);
-    for (qsizetype i = 0; i < found.size(); ++i)
-        found += children.values(found[i].pid);
+    QList<ProcessStamp> found;
+    for (const qint64 descendant : ProcessTree(pid).mid(1))
+        found.append({descendant, ProcessStartTime(descendant)});
     return found;
 }
 
 bool IsRunning(const ProcessStamp& process)
 {
-    const QList<QByteArray> fields = ProcessStatFields(process.pid);
-    return fields.size() > kStartTimeField && fields[kStartTimeField] == process.startTime &&
-           fields[kStateField] != "Z";
+    const QByteArray started = ProcessStartTime(process.pid);
+    return !started.isEmpty() && started == process.startTime;
 }
 
 int ChangedLobbyPixels(const QImage& screen, const QPoint& lobbyOrigin, const QRect& area)

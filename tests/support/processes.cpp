@@ -15,6 +15,19 @@ QList<QByteArray> StatFields(qint64 pid)
     return fields.mid(fields.lastIndexOf(')') + 2).split(' ');
 }
 
+// A "Name:   1234 kB" line of a /proc file, in KiB; 0 when the file or the line is missing.
+qint64 KiBField(const QString& path, const QByteArray& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
 } // namespace
 
 QList<qint64> ProcessTree(qint64 root)
@@ -30,6 +43,13 @@ QList<qint64> ProcessTree(qint64 root)
     return tree;
 }
 
+QByteArray ProcessStartTime(qint64 pid)
+{
+    // State and start time, fields 3 and 22 of the whole line.
+    const QList<QByteArray> fields = StatFields(pid);
+    return fields.value(0) == "Z" ? QByteArray() : fields.value(19);
+}
+
 qint64 ProcessorTicks(qint64 pid)
 {
     // utime and stime, fields 14 and 15 of the whole line.
@@ -39,14 +59,12 @@ qint64 ProcessorTicks(qint64 pid)
 
 qint64 ProportionalSetKiB(qint64 pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
+    return KiBField(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+}
+
+qint64 PeakResidentKiB(qint64 pid)
+{
+    return KiBField(QStringLiteral("/proc/%1/status").arg(pid), "VmHWM:");
 }
 
 QByteArray ProcessKind(qint64 pid)
