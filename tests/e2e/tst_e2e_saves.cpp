@@ -73,8 +73,8 @@ QByteArray SolWithLongString(const QByteArray& name, qsizetype size)
 {
     QByteArray body = "TCSO" + QByteArray("\x00\x04\x00\x00\x00\x00", 6) +
                       BigEndian(quint32(name.size()), 2) + name + QByteArray(4, '\0');
-    body += BigEndian(4, 2) + "blob" + '\x0c' + BigEndian(quint32(size), 4) + QByteArray(size, 'x') +
-            '\0';
+    body += BigEndian(4, 2) + "blob" + '\x0c' + BigEndian(quint32(size), 4) +
+            QByteArray(size, 'x') + '\0';
     return QByteArray("\x00\xbf", 2) + BigEndian(quint32(body.size()), 4) + body;
 }
 
@@ -117,6 +117,8 @@ private:
     e2e::WindowId OpenFromTrayMenu(unsigned command, const QString& title);
     // Types into the file chooser of that title and confirms until it goes.
     bool ChooseInFileChooser(const QString& title, const QString& text);
+    // Opens the save manager and imports the files through its chooser.
+    bool ImportInTheManager(const QStringList& paths);
     void FlashClean();
 
     std::unique_ptr<DemoPlatform> m_demo;
@@ -143,8 +145,8 @@ void tst_E2eSaves::cleanup()
 void tst_E2eSaves::StartClient()
 {
     m_client = std::make_unique<e2e::Client>(
-        m_demo->ClientEnvironment() +
-        QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") + m_demo->Url(QStringLiteral("/flash/saves"))});
+        m_demo->ClientEnvironment() + QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") +
+                                                  m_demo->Url(QStringLiteral("/flash/saves"))});
     m_window = m_client->MainWindow();
     QVERIFY(m_window != 0);
     QTRY_VERIFY_WITH_TIMEOUT(e2e::TrayIcon(m_client->Pid()) != 0, 40000);
@@ -158,10 +160,10 @@ QJsonObject tst_E2eSaves::ReportedSaves() const
     const QStringList requests = m_demo->Requests();
     for (auto request = requests.crbegin(); request != requests.crend(); ++request) {
         if (request->startsWith(prefix))
-            return QJsonDocument::fromJson(QUrlQuery(request->mid(prefix.size()))
-                                               .queryItemValue(QStringLiteral("values"),
-                                                               QUrl::FullyDecoded)
-                                               .toUtf8())
+            return QJsonDocument::fromJson(
+                       QUrlQuery(request->mid(prefix.size()))
+                           .queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded)
+                           .toUtf8())
                 .object();
     }
     return {};
@@ -199,7 +201,8 @@ bool tst_E2eSaves::ChooseInFileChooser(const QString& title, const QString& text
         return false;
     // The chooser's file name box has the focus. A completion list that pops up while the
     // path is typed may take the first Return.
-    if (!e2e::Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}))
+    if (!e2e::Xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}))
         return false;
     return QTest::qWaitFor(
         [&] {
@@ -208,6 +211,17 @@ bool tst_E2eSaves::ChooseInFileChooser(const QString& title, const QString& text
                     QTest::qWaitFor([&] { return WindowsTitled(title).isEmpty(); }, 2000));
         },
         15000);
+}
+
+bool tst_E2eSaves::ImportInTheManager(const QStringList& paths)
+{
+    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
+    if (manager == 0 || !e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton))
+        return false;
+    // Several files go into the chooser's name field each in quotes.
+    const QString names =
+        paths.size() == 1 ? paths.first() : u'"' + paths.join(QStringLiteral("\" \"")) + u'"';
+    return ChooseInFileChooser(kImportChooserTitle, names);
 }
 
 void tst_E2eSaves::FlashClean()
@@ -274,20 +288,14 @@ void tst_E2eSaves::aCorruptImportChangesNothing()
     // A valid save under a new name, and a corrupt one: both or neither.
     QTemporaryDir files;
     const QByteArray valid = ReportedGameSave();
-    for (const auto& [name, bytes] :
-         {std::pair{QStringLiteral("hero.sol"), valid},
-          std::pair{QStringLiteral("broken.sol"), valid.chopped(3)}}) {
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("hero.sol"), valid},
+                                      std::pair{QStringLiteral("broken.sol"), valid.chopped(3)}}) {
         QFile file(files.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
 
-    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
-    QVERIFY(manager != 0);
-    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton));
-    QVERIFY(ChooseInFileChooser(kImportChooserTitle,
-                                QStringLiteral("\"%1\" \"%2\"")
-                                    .arg(files.filePath(QStringLiteral("hero.sol")),
-                                         files.filePath(QStringLiteral("broken.sol")))));
+    QVERIFY(ImportInTheManager({files.filePath(QStringLiteral("hero.sol")),
+                                files.filePath(QStringLiteral("broken.sol"))}));
 
     // The refusal names the file, and nothing is written.
     QTRY_COMPARE_WITH_TIMEOUT(WindowsTitled(kSavesTitle).size(), 2, 10000);
@@ -313,13 +321,8 @@ void tst_E2eSaves::anImportTheStorageCannotHoldChangesNothing()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
 
-    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
-    QVERIFY(manager != 0);
-    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton));
-    QVERIFY(ChooseInFileChooser(kImportChooserTitle,
-                                QStringLiteral("\"%1\" \"%2\"")
-                                    .arg(files.filePath(QStringLiteral("vesk_demo.sol")),
-                                         files.filePath(QStringLiteral("zz_large.sol")))));
+    QVERIFY(ImportInTheManager({files.filePath(QStringLiteral("vesk_demo.sol")),
+                                files.filePath(QStringLiteral("zz_large.sol"))}));
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Log().contains(QStringLiteral("无法写入存档")), 20000);
 
     // The game started again counts its second start, not its hundredth.
@@ -345,10 +348,7 @@ void tst_E2eSaves::aPipeChosenForImportIsRefusedAtOnce()
     const QString pipe = files.filePath(QStringLiteral("pipe.sol"));
     QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
 
-    const e2e::WindowId manager = OpenFromTrayMenu(ID_CMD_SAVE_MANAGER, kSavesTitle);
-    QVERIFY(manager != 0);
-    QVERIFY(e2e::ClickAt(e2e::WindowGeometry(manager).topLeft() + kImportButton));
-    QVERIFY(ChooseInFileChooser(kImportChooserTitle, pipe));
+    QVERIFY(ImportInTheManager({pipe}));
 
     // The refusal comes, so the client did not wait on the pipe, and nothing is written.
     QTRY_COMPARE_WITH_TIMEOUT(WindowsTitled(kSavesTitle).size(), 2, 10000);
