@@ -16,6 +16,9 @@ void TellStartFailure(platform::ProfileClaim claim, const QString& profileFolder
     std::fprintf(stderr, "vesk：%s\n", qUtf8Printable(text));
     QMessageBox box(QMessageBox::Critical, TextStartFailedCaption, text, QMessageBox::Ok, nullptr,
                     kDialogWindowFlags);
-    box.button(QMessageBox::Ok)->setText(TextPageDialogOk);
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(TextPageDialogOk);
+    // Like the client's other messages: a plain button, no theme picture.
+    ok->setIcon(QIcon());
     box.exec();
 }
