@@ -66,10 +66,12 @@ function socketAddress() {
     var request = new XMLHttpRequest();
     request.open('GET', 'vesk-flash-net:/sockets?movie=');
     request.onload = function () {
-      var offered = JSON.parse(request.responseText).filter(function (endpoint) {
-        return endpoint.port === ECHO_PORT;
+      var offered = JSON.parse(request.responseText).filter(function (host) {
+        return host.ports.some(function (range) {
+          return range[0] <= ECHO_PORT && ECHO_PORT <= range[1];
+        });
       });
-      resolve(offered.length ? offered[0].proxyUrl : null);
+      resolve(offered.length ? offered[0].proxyUrlBeforePort + ECHO_PORT : null);
     };
     request.onerror = function () { resolve(BRIDGE); };
     request.send();

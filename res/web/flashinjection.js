@@ -182,8 +182,8 @@
 
     // The emulator opens a socket only through a WebSocket named in its configuration for
     // that exact host and port before the movie starts. The client offers those a page's
-    // movies may have; they fill the list while the emulator prepares, without holding the
-    // movie back.
+    // movies may have, as port ranges per host; they fill the list while the emulator
+    // prepares, without holding the movie back.
     function offerSockets(player, options) {
         var movie = typeof options === 'string' ? options : options && options.url;
         var endpoints = [];
@@ -192,7 +192,13 @@
                      encodeURIComponent(movie ? new URL(movie, document.baseURI).href : ''));
         request.onload = function () {
             try {
-                endpoints.push.apply(endpoints, JSON.parse(request.responseText));
+                JSON.parse(request.responseText).forEach(function (host) {
+                    host.ports.forEach(function (range) {
+                        for (var port = range[0]; port <= range[1]; ++port)
+                            endpoints.push({host: host.host, port: port,
+                                            proxyUrl: host.proxyUrlBeforePort + port});
+                    });
+                });
             } catch (error) {
                 console.warn('No sockets for Flash: ' + error);
             }

@@ -99,17 +99,6 @@ std::optional<quint16> PortNumber(QStringView text)
     return static_cast<quint16>(port);
 }
 
-// One item of a to-ports list: "*", "507" or "516-523".
-bool PortItemAllows(QStringView item, quint16 port)
-{
-    if (item.trimmed() == u"*")
-        return true;
-    const qsizetype dash = item.indexOf(u'-');
-    const std::optional<quint16> first = PortNumber(dash < 0 ? item : item.left(dash));
-    const std::optional<quint16> last = dash < 0 ? first : PortNumber(item.mid(dash + 1));
-    return first && last && *first <= port && port <= *last;
-}
-
 } // namespace
 
 std::optional<CrossDomainPolicy> ParseCrossDomainPolicy(const QByteArray& document)
@@ -149,11 +138,29 @@ bool DomainMatches(const QString& pattern, const QString& host)
     return host.endsWith(domain, Qt::CaseInsensitive) && (rest == 0 || host.at(rest - 1) == u'.');
 }
 
+QList<PortRange> PortRanges(const QString& toPorts)
+{
+    QList<PortRange> ranges;
+    for (const QStringView item : QStringView(toPorts).split(u',')) {
+        if (item.trimmed() == u"*") {
+            ranges.append({1, 65535});
+            continue;
+        }
+        const qsizetype dash = item.indexOf(u'-');
+        const std::optional<quint16> first = PortNumber(dash < 0 ? item : item.left(dash));
+        const std::optional<quint16> last = dash < 0 ? first : PortNumber(item.mid(dash + 1));
+        if (first && last && *first <= *last && *last > 0)
+            ranges.append({std::max<quint16>(*first, 1), *last});
+    }
+    return ranges;
+}
+
 bool PortsAllow(const QString& toPorts, quint16 port)
 {
-    const QList<QStringView> items = QStringView(toPorts).split(u',');
-    return std::any_of(items.begin(), items.end(),
-                       [port](QStringView item) { return PortItemAllows(item, port); });
+    const QList<PortRange> ranges = PortRanges(toPorts);
+    return std::any_of(ranges.begin(), ranges.end(), [port](const PortRange& range) {
+        return range.first <= port && port <= range.last;
+    });
 }
 
 } // namespace flash

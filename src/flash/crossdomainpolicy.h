@@ -19,6 +19,13 @@ namespace flash {
 enum class MetaPolicy { Unspecified, None, MasterOnly, ByContentType, ByFtpFilename, All };
 
 // <allow-access-from domain=".." to-ports=".." secure="..">
+// Ports first to last, both included.
+struct PortRange {
+    quint16 first = 0;
+    quint16 last = 0;
+    bool operator==(const PortRange&) const = default;
+};
+
 struct AccessGrant {
     QString domain;  // as written: "*", "*.example.com", "example.com", "10.0.0.1"
     QString toPorts; // as written, socket policies only: "*", "507", "507,516-523"; empty if absent
@@ -48,6 +55,10 @@ std::optional<CrossDomainPolicy> ParseCrossDomainPolicy(const QByteArray& docume
 // and every subdomain of it; otherwise an exact, case-insensitive match. An IP address
 // matches only itself written the same way.
 bool DomainMatches(const QString& pattern, const QString& host);
+
+// A to-ports value as ranges: "*" is every port, "507" one, "516-523" a range; items that
+// name no port are left out.
+QList<PortRange> PortRanges(const QString& toPorts);
 
 // Whether a to-ports value lets port through: "*", single ports, ranges, comma-separated.
 bool PortsAllow(const QString& toPorts, quint16 port);

@@ -173,6 +173,21 @@ bool GrantsSocket(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls,
         });
 }
 
+// Each port once: the emulator takes every offered port as an entry of its own.
+QList<PortRange> MergedRanges(QList<PortRange> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(),
+              [](const PortRange& a, const PortRange& b) { return a.first < b.first; });
+    QList<PortRange> merged;
+    for (const PortRange& range : ranges) {
+        if (!merged.isEmpty() && int(range.first) <= int(merged.last().last) + 1)
+            merged.last().last = std::max(merged.last().last, range.last);
+        else
+            merged.append(range);
+    }
+    return merged;
+}
+
 } // namespace
 
 AccessDecision DecideDataAccess(const QList<QUrl>& movieUrls, const QUrl& target,
@@ -236,30 +251,23 @@ AccessDecision DecideSocketAccess(const QList<QUrl>& movieUrls, const QString& h
     return {false, QStringLiteral("no socket policy grants ") + Endpoint(host, port)};
 }
 
-QList<quint16> OfferablePorts(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls,
-                              qsizetype limit)
+QList<PortRange> OfferablePorts(const std::optional<CrossDomainPolicy>& masterPolicy,
+                                const QList<QUrl>& movieUrls)
 {
-    QList<quint16> ports;
-    for (const AccessGrant& grant : policy.accessGrants) {
+    if (!masterPolicy)
+        return {{1, 65535}};
+    if (masterPolicy->metaPolicy == MetaPolicy::None)
+        return {};
+    QList<PortRange> ranges;
+    for (const AccessGrant& grant : masterPolicy->accessGrants) {
         const bool forMovie =
             std::any_of(movieUrls.begin(), movieUrls.end(), [&](const QUrl& movie) {
                 return DomainMatches(grant.domain, HostOf(movie));
             });
-        if (!forMovie)
-            continue;
-        for (const QString& item : grant.toPorts.split(u',', Qt::SkipEmptyParts)) {
-            const QStringList bounds = item.trimmed().split(u'-');
-            const uint first = bounds.value(0).toUInt();
-            const uint last = bounds.size() == 2 ? bounds.value(1).toUInt() : first;
-            for (uint port = first; port >= 1 && port <= last && port <= 65535; ++port) {
-                if (ports.size() >= limit)
-                    return ports;
-                if (!ports.contains(quint16(port)))
-                    ports.append(quint16(port));
-            }
-        }
+        if (forMovie)
+            ranges += PortRanges(grant.toPorts);
     }
-    return ports;
+    return MergedRanges(ranges);
 }
 
 } // namespace flash

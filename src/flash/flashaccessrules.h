@@ -62,9 +62,12 @@ AccessDecision DecideSocketAccess(const QList<QUrl>& movieUrls, const QString& h
                                   const std::optional<CrossDomainPolicy>& masterPolicy,
                                   const std::optional<CrossDomainPolicy>& targetPortPolicy);
 
-// The ports a socket policy names for one of movieUrls' hosts, in its order, at most limit of
-// them: single ports and ranges. "*" names no port one can list, so it adds none.
-QList<quint16> OfferablePorts(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls,
-                              qsizetype limit);
+// The ports to offer a movie of movieUrls on a host whose port 843 answered masterPolicy, as
+// sorted ranges that do not overlap. Without a master policy, every port: only the target
+// port's own policy, read when the movie connects, can tell. With one, the ports it grants
+// (none under the meta-policy None): a site that keeps a master policy names its game's ports
+// there, and each offered port costs every movie start.
+QList<PortRange> OfferablePorts(const std::optional<CrossDomainPolicy>& masterPolicy,
+                                const QList<QUrl>& movieUrls);
 
 } // namespace flash

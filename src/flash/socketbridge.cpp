@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kSocketsPerPage = 8;
 constexpr int kSocketsInAll = 32;
-// The emulator takes each offered port as an entry of its own: a range of thousands would
-// cost every movie start of the page.
-constexpr qsizetype kOfferedPortsPerHost = 256;
 constexpr qsizetype kLoggedRefusals = 1024;
 
 QUrl HostAddress(const QString& host)
@@ -42,16 +39,15 @@ SocketBridge::SocketBridge(NetworkRoute& route, QObject* parent)
     connect(&m_server, &QWebSocketServer::newConnection, this, &SocketBridge::Accept);
 }
 
-QString SocketBridge::ProxyUrl(const QString& host, quint16 port) const
+QString SocketBridge::ProxyUrlBefore(const QString& host) const
 {
     QUrl url;
     url.setScheme(QStringLiteral("ws"));
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_server.serverPort());
     url.setPath(u'/' + QString::fromLatin1(m_secret));
-    url.setQuery(
-        QUrlQuery{{QStringLiteral("host"), host}, {QStringLiteral("port"), QString::number(port)}});
-    return url.toString(QUrl::FullyEncoded);
+    url.setQuery(QUrlQuery{{QStringLiteral("host"), host}});
+    return url.toString(QUrl::FullyEncoded) + QStringLiteral("&port=");
 }
 
 void SocketBridge::Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offered)
@@ -78,14 +74,15 @@ void SocketBridge::Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offe
                 oneDone();
                 return;
             }
-            m_policies.Read(host, flash::kSocketPolicyPort, [=, this](const auto& policy) {
-                for (const quint16 port :
-                     policy ? flash::OfferablePorts(*policy, movies, kOfferedPortsPerHost)
-                            : QList<quint16>())
+            m_policies.Read(host, flash::kSocketPolicyPort, [=, this](const auto& master) {
+                QJsonArray ports;
+                for (const flash::PortRange& range : flash::OfferablePorts(master, movies))
+                    ports.append(QJsonArray{range.first, range.last});
+                if (!ports.isEmpty())
                     endpoints->append(
                         QJsonObject{{QStringLiteral("host"), host},
-                                    {QStringLiteral("port"), port},
-                                    {QStringLiteral("proxyUrl"), ProxyUrl(host, port)}});
+                                    {QStringLiteral("ports"), ports},
+                                    {QStringLiteral("proxyUrlBeforePort"), ProxyUrlBefore(host)}});
                 oneDone();
             });
         });

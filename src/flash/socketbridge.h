@@ -16,8 +16,7 @@ class QWebSocket;
 
 // The movies' TCP sockets. The emulator opens a socket only as a WebSocket to an address
 // named for that exact host and port before the movie starts, so the client offers one for
-// every port the master socket policies (port 843) of the page's and the movie's hosts grant,
-// and carries what crosses it to the TCP server once the socket policy grants the movie's
+// every port the page's and the movie's hosts may grant (flash::OfferablePorts), and carries what crosses it to the TCP server once the socket policy grants the movie's
 // domain and port, as Flash Player did. Who asks is the page's origin from the WebSocket's
 // handshake, which the engine writes, and the movies the route has seen that page load; a
 // secret in the address keeps other local programs out.
@@ -29,15 +28,16 @@ public:
 
     SocketBridge(NetworkRoute& route, QObject* parent);
 
-    // The endpoints to offer the emulator for a page and the movie it is about to load: the
-    // host, port and proxy address of each, as its socketProxy configuration takes them.
+    // The endpoints to offer the emulator for a page and the movie it is about to load: per
+    // host, its port ranges and the proxy address that ends where the port is to be written.
+    // Ranges keep the answer small where every port is offered.
     void Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offered);
 
 private:
     void Accept();
     void Decide(QWebSocket* client, const QString& host, quint16 port);
     void Refuse(QWebSocket* client, const QString& host, quint16 port, const QString& rule);
-    QString ProxyUrl(const QString& host, quint16 port) const;
+    QString ProxyUrlBefore(const QString& host) const;
 
     NetworkRoute& m_route;
     SocketPolicies m_policies{this};

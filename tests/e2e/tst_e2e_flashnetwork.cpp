@@ -2,8 +2,8 @@
 // demo game comes from its resource host (another origin than its page), reads its
 // configuration there, posts its scores to a game server of a third origin that grants it in
 // crossdomain.xml, with the cookies of the profile, and keeps a socket to the game server,
-// granted by its socket policy on port 843 (so these tests need root). A host without such a
-// policy is refused, to the movie and to the page's own scripts alike, and bodies of every
+// granted by its socket policy on port 843 where the test may open that port (root), else on
+// the game's own port. A host without such a policy is refused, to the movie and to the page's own scripts alike, and bodies of every
 // byte cross intact.
 #include "demoplatform.h"
 #include "devtoolspage.h"
@@ -129,6 +129,7 @@ private slots:
     void aBodyOfEveryByteArrivesExactly();
     void theGameKeepsItsSocketAlsoWhileHidden();
     void aSocketWithoutPolicyIsRefused();
+    void theGamePortsOwnPolicyGrantsWithoutAMasterPolicy();
     void theOnlineGameInAFramePlays();
 
 private:
@@ -324,8 +325,6 @@ void tst_E2eFlashNetwork::aBodyOfEveryByteArrivesExactly()
 
 void tst_E2eFlashNetwork::theGameKeepsItsSocketAlsoWhileHidden()
 {
-    if (geteuid() != 0)
-        QSKIP("the master socket policy's port 843 needs root");
     OpenOnlinePage();
     if (QTest::currentTestFailed())
         return;
@@ -353,13 +352,14 @@ void tst_E2eFlashNetwork::theGameKeepsItsSocketAlsoWhileHidden()
             "})")
             .arg(m_demo->ResourceBase() + "flash/orvane.swf"));
     QVERIFY(offered);
-    const QString proxy =
-        offered->toArray().first().toObject().value(QStringLiteral("proxyUrl")).toString();
+    const QString proxy = offered->toArray()
+                              .first()
+                              .toObject()
+                              .value(QStringLiteral("proxyUrlBeforePort"))
+                              .toString();
     QVERIFY2(proxy.startsWith(QStringLiteral("ws://127.0.0.1:")), qPrintable(proxy));
     const quint16 platformPort = QUrl(m_demo->Base()).port();
-    QString elsewhere = proxy;
-    elsewhere.replace(QRegularExpression(QStringLiteral("port=\\d+")),
-                      QStringLiteral("port=%1").arg(platformPort));
+    const QString elsewhere = proxy + QString::number(platformPort);
     const auto answer = m_page->Evaluate(
         QStringLiteral(
             "new Promise(function (resolve) {"
@@ -387,8 +387,6 @@ void tst_E2eFlashNetwork::theGameKeepsItsSocketAlsoWhileHidden()
 
 void tst_E2eFlashNetwork::aSocketWithoutPolicyIsRefused()
 {
-    if (geteuid() != 0)
-        QSKIP("the master socket policy's port 843 needs root");
     m_demo.reset();
     m_demo = std::make_unique<DemoPlatform>(
         0, MasterSocketPolicy({QStringLiteral("--no-socket-policy")}));
@@ -401,6 +399,22 @@ void tst_E2eFlashNetwork::aSocketWithoutPolicyIsRefused()
         20000);
     QVERIFY(m_demo->Requests().contains(QStringLiteral("SOCKET policy withheld")));
     QCOMPARE(m_demo->CountRequests(QStringLiteral("SOCKET open")), 0);
+}
+
+// Many game servers answer the policy request on the game's own port and keep nothing on
+// port 843: Flash Player then read the policy from the game's port.
+void tst_E2eFlashNetwork::theGamePortsOwnPolicyGrantsWithoutAMasterPolicy()
+{
+    m_demo.reset();
+    m_demo = std::make_unique<DemoPlatform>(0);
+    QVERIFY(m_demo->IsRunning());
+    OpenOnlinePage();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(m_demo->Requests().contains(QStringLiteral("HEARTBEAT 2 players=1")),
+                             20000);
+    QCOMPARE(m_demo->CountRequests(QStringLiteral("SOCKET policy sent")), 1);
+    QCOMPARE(m_demo->CountRequests(QStringLiteral("SOCKET open")), 1);
 }
 
 // The same rules hold for a movie in a frame: the engine names the frame's origin.

@@ -401,33 +401,41 @@ void tst_FlashAccessRules::decidesSockets()
 
 void tst_FlashAccessRules::offersTheGrantedPorts_data()
 {
-    QTest::addColumn<QByteArray>("entries");
-    QTest::addColumn<QList<quint16>>("ports");
+    using Ranges = QList<flash::PortRange>;
+    QTest::addColumn<QByteArray>("master");
+    QTest::addColumn<Ranges>("ports");
 
-    const QByteArray grant = "<allow-access-from domain=\"localhost\" to-ports=\"%1\"/>";
-    QTest::newRow("one port") << QByteArray(grant).replace("%1", "5000") << QList<quint16>{5000};
-    QTest::newRow("list and range") << QByteArray(grant).replace("%1", "5000, 6001-6003,5000")
-                                    << QList<quint16>{5000, 6001, 6002, 6003};
-    QTest::newRow("every port") << QByteArray(grant).replace("%1", "*") << QList<quint16>{};
-    QTest::newRow("past the limit")
-        << QByteArray(grant).replace("%1", "7000-9000") << QList<quint16>{7000, 7001, 7002, 7003};
+    const auto granting = [](const char* ports, const char* more = "") {
+        return QByteArray("<allow-access-from domain=\"localhost\" to-ports=\"") + ports +
+               "\"/>" + more;
+    };
+    QTest::newRow("one port") << granting("5000") << Ranges{{5000, 5000}};
+    QTest::newRow("list and range, merged")
+        << granting("6003, 5000, 6001-6003,5000,6004") << Ranges{{5000, 5000}, {6001, 6004}};
+    QTest::newRow("every port") << granting("*") << Ranges{{1, 65535}};
+    QTest::newRow("out of range") << granting("0,65535-65537,9-x,7-3") << Ranges{};
     QTest::newRow("another domain")
         << QByteArray("<allow-access-from domain=\"example.com\" to-ports=\"5000\"/>")
-        << QList<quint16>{};
-    QTest::newRow("no ports") << QByteArray("<allow-access-from domain=\"*\"/>")
-                              << QList<quint16>{};
-    QTest::newRow("out of range") << QByteArray(grant).replace("%1", "0,65535-65537")
-                                  << QList<quint16>{65535};
+        << Ranges{};
+    QTest::newRow("no ports named")
+        << QByteArray("<allow-access-from domain=\"*\"/>") << Ranges{};
+    QTest::newRow("meta-policy none")
+        << granting("5000", "<site-control permitted-cross-domain-policies=\"none\"/>")
+        << Ranges{};
+    QTest::newRow("master-only") << granting(
+        "5000", "<site-control permitted-cross-domain-policies=\"master-only\"/>")
+                                 << Ranges{{5000, 5000}};
+    // Only the target port's own policy can tell, when the movie connects.
+    QTest::newRow("no master policy") << QByteArray() << Ranges{{1, 65535}};
 }
 
 void tst_FlashAccessRules::offersTheGrantedPorts()
 {
-    QFETCH(QByteArray, entries);
-    QFETCH(QList<quint16>, ports);
+    QFETCH(QByteArray, master);
+    QFETCH(QList<flash::PortRange>, ports);
 
-    const auto policy = Parsed(entries);
-    QVERIFY(policy);
-    QCOMPARE(flash::OfferablePorts(*policy, Urls({QStringLiteral("http://localhost:8/g.swf")}), 4),
+    QCOMPARE(flash::OfferablePorts(Parsed(master),
+                                   Urls({QStringLiteral("http://localhost:8/g.swf")})),
              ports);
 }
 
