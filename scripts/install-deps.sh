@@ -10,7 +10,7 @@ build_packages=(
     qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-declarative-dev
     libxcb1-dev libxcb-keysyms1-dev libgl-dev libxkbcommon-dev libfontconfig-dev
 )
-run_packages=(fonts-wqy-microhei qt6-qpa-plugins xdg-utils)
+run_packages=(fonts-wqy-microhei qt6-qpa-plugins qt6-translations-l10n xdg-utils)
 test_packages=(
     xvfb xauth openbox trayer xdotool x11-utils imagemagick libglib2.0-bin procps
     dpkg-dev file desktop-file-utils appstream lintian groff-base

@@ -5,6 +5,7 @@
 #include "platform/displaycheck.h"
 #include "platform/processenvironment.h"
 #include "platform/profilelock.h"
+#include "platform/qttranslations.h"
 #include "platform/rendering.h"
 #include "flash/flashscheme.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     // profile's last files.
     platform::ProfileLock profileLock;
     CVeskApp app(argc, argv);
+    const platform::QtTranslations qtTranslations;
     const platform::ProfileClaim claim = app.ClaimProfile(profileLock, options);
     switch (claim) {
     case platform::ProfileClaim::Ours:

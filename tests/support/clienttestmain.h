@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/processenvironment.h"
+#include "platform/qttranslations.h"
 #include "platform/rendering.h"
 #include "flash/flashscheme.h"
 
@@ -14,6 +15,7 @@
         platform::PrepareProcessEnvironment();                                                     \
         flash::RegisterFlashScheme();                                                            \
         QApplication app(argc, argv);                                                              \
+        const platform::QtTranslations qtTranslations;                                             \
         platform::ChooseRendering();                                                               \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -267,6 +267,8 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("是否退出游戏？"));
     QCOMPARE(box->text(), QStringLiteral("您确定要离开游戏吗？角色将在30秒后下线。"));
+    QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+    QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
     // A second request while it is up brings the same question forward.
     dlg.OnCancel();
     QCOMPARE(VisibleQuestions(dlg), QList<QWidget*>{box});
