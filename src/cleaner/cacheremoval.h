@@ -6,6 +6,10 @@
 class QString;
 class QWebEngineProfile;
 
+namespace saves {
+struct FlashSavesPlace;
+}
+
 namespace cleaner {
 
 // One step of a clean-up. File walks run on a worker thread so that the window keeps painting
@@ -38,9 +42,8 @@ CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile);
 // fails, the run stops before anything is deleted.
 CleanupSteps CleanFlashData(QWebEngineProfile* profile, const QString& backupsFolder);
 
-struct FlashSavesPlace;
 // The same for the saves of any place.
-CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const saves::FlashSavesPlace& place,
                              const QString& backupsFolder);
 
 } // namespace cleaner

@@ -2,9 +2,9 @@
 
 #include "base/texttable.h"
 #include "cleaner/cacheremoval.h"
-#include "skin/dialogflags.h"
 #include "cleaner/dialogstatus.h"
-#include "cleaner/savesmessage.h"
+#include "saves/savesmessage.h"
+#include "skin/dialogflags.h"
 #include "ui_dialogsetting.h"
 
 #include <iterator>
@@ -127,8 +127,8 @@ void CDialogSetting::OnCleanupFinished(bool completed)
         m_pStatusDlg->hide();
     // Only the saves' backup stops a clean-up.
     if (!completed)
-        cleaner::ShowSavesMessage(this, TextCleanerTitle,
-                                  TextSaveBackupFailed.arg(m_strSaveBackupsFolder));
+        saves::ShowSavesMessage(this, TextCleanerTitle,
+                                TextSaveBackupFailed.arg(m_strSaveBackupsFolder));
 }
 
 void CDialogSetting::reject()

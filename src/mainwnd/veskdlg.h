@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cleaner/dialogsaves.h"
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogaccount.h"
@@ -11,6 +10,7 @@
 #include "platform/layeredwindow.h"
 #include "platform/playersettings.h"
 #include "platform/sharedkeyprotocol.h"
+#include "saves/dialogsaves.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
 #include "skin/tbbuttonbitmap6.h"

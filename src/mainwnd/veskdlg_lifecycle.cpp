@@ -2,11 +2,11 @@
 
 #include "base/clientmessages.h"
 #include "base/texttable.h"
-#include "cleaner/savebackups.h"
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
+#include "saves/savebackups.h"
 #include "skin/menuex.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
@@ -37,9 +37,9 @@ CVeskDlg::CVeskDlg(const platform::Account& account, platform::Shell& shell,
       m_settings(settings)
 {
     m_dlgCleaner.m_pProfile = profile;
-    m_dlgCleaner.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
+    m_dlgCleaner.m_strSaveBackupsFolder = saves::SaveBackupsFolder(account.DataFolder());
     m_dlgSaves.m_pProfile = profile;
-    m_dlgSaves.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
+    m_dlgSaves.m_strSaveBackupsFolder = saves::SaveBackupsFolder(account.DataFolder());
     // The running game would write its old saves over those put back; a reload reads them.
     connect(&m_dlgSaves, &CDialogSaves::savesReplaced, this, &CVeskDlg::RefreshPage);
     // The tray icon is one of the window's parts and goes with it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webhost/backgroundplay.h"
+#include "flash/backgroundplay.h"
 #include "webhost/pagefullscreen.h"
 #include "webhost/pagerecovery.h"
 #include "webhost/pagescript.h"

@@ -1,10 +1,10 @@
 // A hosted page keeps its animation frames and its timers while its window is hidden or
 // minimised, and its view comes back where it was.
 #include "clienttestmain.h"
-#include "recordingshell.h"
-#include "webhost/backgroundplay.h"
-#include "webhost/hostpage.h"
+#include "flash/backgroundplay.h"
 #include "platform/account.h"
+#include "recordingshell.h"
+#include "webhost/hostpage.h"
 #include "webhost/webprofile.h"
 
 #include <QSignalSpy>

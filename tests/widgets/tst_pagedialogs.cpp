@@ -3,8 +3,8 @@
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
+#include "flash/backgroundplay.h"
 #include "recordingshell.h"
-#include "webhost/backgroundplay.h"
 #include "webhost/hostpage.h"
 #include "webhost/pagedialog.h"
 
