@@ -121,9 +121,4 @@ CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const saves::FlashSaves
             RemoveStorageSaves(profile, place, clean)};
 }
 
-CleanupSteps CleanFlashData(QWebEngineProfile* profile, const QString& backupsFolder)
-{
-    return CleanFlashSaves(profile, saves::ClientFlashSavesPlace(), backupsFolder);
-}
-
 } // namespace cleaner

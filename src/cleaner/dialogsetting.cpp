@@ -117,7 +117,7 @@ void CDialogSetting::StartCleanup()
     if (m_bCleanBrowser)
         Append(steps, cleaner::CleanBrowserCache(m_pProfile));
     if (m_bCleanFlash)
-        Append(steps, cleaner::CleanFlashData(m_pProfile, m_strSaveBackupsFolder));
+        Append(steps, cleaner::CleanFlashSaves(m_pProfile, m_savesPlace, m_strSaveBackupsFolder));
     m_cleanup.Start(std::move(steps));
 }
 

@@ -30,7 +30,7 @@ QString SizeText(qsizetype bytes)
 
 CDialogSaves::CDialogSaves(QWidget* parent)
     : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogSaves>()),
-      m_place(saves::ClientFlashSavesPlace()), m_strLastFolder(QDir::homePath())
+      m_strLastFolder(QDir::homePath())
 {
     m_ui->setupUi(this);
     setStyleSheet(saves::SavesDialogStyle());
@@ -90,7 +90,7 @@ void CDialogSaves::Tell(const QString& text)
 void CDialogSaves::ReadSaves()
 {
     QPointer<CDialogSaves> self(this);
-    saves::ReadGameSaves(m_pProfile, m_place.gameOrigin, m_place.host,
+    saves::ReadGameSaves(m_pProfile, m_savesPlace.gameOrigin, m_savesPlace.host,
                          [self](std::optional<saves::StoredSaves> saves) {
                              if (!self)
                                  return;
@@ -203,7 +203,7 @@ void CDialogSaves::ImportFiles(const QStringList& files)
     }
     // The keys the saves have now decide where the files go.
     QPointer<CDialogSaves> self(this);
-    saves::ReadGameSaves(m_pProfile, m_place.gameOrigin, m_place.host,
+    saves::ReadGameSaves(m_pProfile, m_savesPlace.gameOrigin, m_savesPlace.host,
                          [self, imported](std::optional<saves::StoredSaves> saves) {
                              if (!self)
                                  return;
@@ -241,7 +241,7 @@ void CDialogSaves::RestoreBackup()
     // The backup's files go back only together with its local-storage saves.
     auto files = std::make_shared<platform::FileReplacement>();
     QString error;
-    if (!backup || !saves::RestoreFlashPlayerFiles(m_place.flashDataFolder,
+    if (!backup || !saves::RestoreFlashPlayerFiles(m_savesPlace.flashDataFolder,
                                                    backup->flashPlayerFiles, *files, &error)) {
         qCWarning(saves::lcSaves).noquote() << "Cannot restore the backup" << folder << error;
         Tell(TextSavesWriteFailed);
@@ -255,7 +255,7 @@ void CDialogSaves::WriteBack(const saves::StoredSaves& saves, const QString& don
 {
     QPointer<CDialogSaves> self(this);
     saves::WriteGameSaves(
-        m_pProfile, m_place.gameOrigin, saves, [self, doneText, count, files](bool written) {
+        m_pProfile, m_savesPlace.gameOrigin, saves, [self, doneText, count, files](bool written) {
             if (files && written)
                 files->Keep();
             else if (files)

@@ -40,6 +40,8 @@ public:
     // before Create.
     QWebEngineProfile* m_pProfile = nullptr;
     QString m_strSaveBackupsFolder;
+    // Where the game's saves are. Set before Create.
+    saves::FlashSavesPlace m_savesPlace;
 
 signals:
     // Saves were written back: the running game keeps the old ones until its page reloads.
@@ -67,7 +69,6 @@ private:
 
     std::unique_ptr<Ui::CDialogSaves> m_ui;
     bool m_bHasWindow = false;
-    saves::FlashSavesPlace m_place;
     saves::StoredSaves m_saves;
     // Where the choosers open: the player's home at first, then the folder last chosen.
     QString m_strLastFolder;

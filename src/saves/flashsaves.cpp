@@ -97,11 +97,10 @@ void RunInGameOrigin(QWebEngineProfile* profile, const QUrl& gameOrigin, const Q
 
 } // namespace
 
-FlashSavesPlace ClientFlashSavesPlace()
+FlashSavesPlace ClientFlashSavesPlace(const QUrl& landingPage)
 {
-    return {QUrl(base::LandingPageUrl())
-                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                          QUrl::RemoveUserInfo),
+    return {landingPage.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                 QUrl::RemoveUserInfo),
             base::ResourceHost(), platform::FlashDataFolder()};
 }
 

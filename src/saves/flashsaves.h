@@ -26,7 +26,7 @@ struct FlashSavesPlace {
 };
 
 // The client's: the game pages are the platform's own, so their origin is the landing page's.
-FlashSavesPlace ClientFlashSavesPlace();
+FlashSavesPlace ClientFlashSavesPlace(const QUrl& landingPage);
 
 // Saves by key, each with the text local storage holds for it.
 using StoredSaves = QMap<QString, QString>;

@@ -21,6 +21,16 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
+namespace {
+
+// Where the client keeps the game's saves, for the configured landing page.
+saves::FlashSavesPlace ClientPlace()
+{
+    return saves::ClientFlashSavesPlace(QUrl(base::LandingPageUrl()));
+}
+
+} // namespace
+
 // The clean-ups behind the cleaner's two boxes, run as the cleaner runs them.
 class tst_CacheRemovalCleanups : public QObject {
     Q_OBJECT
@@ -176,7 +186,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
         qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
 
     const QTemporaryDir backups;
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashSaves(m_profile, ClientPlace(), backups.path())));
 
     QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
     QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
@@ -202,7 +212,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
     const RemovalLog log;
 
     const QTemporaryDir backups;
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashSaves(m_profile, ClientPlace(), backups.path())));
 
     QVERIFY(!QFileInfo::exists(macromedia));
     QVERIFY(RemovalLog::Paths().isEmpty());
