@@ -73,7 +73,7 @@ double LongestEventLoopGap(const QByteArray& cache, double& total)
     sinceTick.start();
     tick.start();
     run.Start({{cleaner::CleanupStep::RunsOn::WorkerThread, [cache] {
-                    cleaner::EmptyFolder(cache);
+                    cleaner::CleanerRemoval().EmptyFolder(cache);
                     return true;
                 }}});
     loop.exec();
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         }
         QElapsedTimer timer;
         timer.start();
-        cleaner::EmptyFolder(QFile::encodeName(cache));
+        cleaner::CleanerRemoval().EmptyFolder(QFile::encodeName(cache));
         onThisThread.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
         if (!QDir(cache).isEmpty() || !BuildCache(cache)) {
@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     std::printf("%d files in %d folders, median of %d rounds, debug log %s:\n", files,
                 kTopFolders * (kSubFolders + 1), rounds,
                 cleaner::lcRemoval().isDebugEnabled() ? "on" : "off");
-    std::printf("  cleaner::EmptyFolder on the calling thread: %.1f ms\n", Median(onThisThread));
+    std::printf("  cleaner::CleanerRemoval().EmptyFolder on the calling thread: %.1f ms\n",
+                Median(onThisThread));
     std::printf("  on the worker thread: %.1f ms in all, longest event loop gap %.2f ms\n",
                 Median(onWorker), Median(gaps));
     return 0;

@@ -1,5 +1,5 @@
 // .sol files come from the Flash data folder and from the player's imported saves.
-#include "cleaner/solfile.h"
+#include "saves/solfile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const cleaner::SolReading reading = cleaner::ReadSol(bytes);
+    const saves::SolReading reading = saves::ReadSol(bytes);
     // Whatever it makes of a valid file, the header it read must be there.
     if (reading.IsValid() &&
         (!bytes.startsWith(QByteArray("\x00\xBF", 2)) || bytes.mid(6, 4) != "TCSO" ||

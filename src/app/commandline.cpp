@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "base/accountname.h"
+#include "base/addresssettings.h"
 #include "base/texttable.h"
 #include "platform/profileclaim.h"
 
@@ -10,6 +11,8 @@
 
 namespace {
 
+const QString kLandingPageOption = QStringLiteral("landing-page");
+
 // A command line the client cannot run with, as command-line programs report one.
 constexpr int kUsageExitCode = 2;
 
@@ -18,7 +21,7 @@ struct Options {
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, TextOptionVersion};
     QCommandLineOption account{QString::fromLatin1(platform::kAccountOption), TextOptionAccount,
                                TextOptionAccountValue};
-    QCommandLineOption landingPage{QStringLiteral("landing-page"), TextOptionLandingPage,
+    QCommandLineOption landingPage{kLandingPageOption, TextOptionLandingPage,
                                    TextOptionLandingPageValue};
     QCommandLineOption waitForProfile{
         QString::fromLatin1(platform::kWaitForProfileArgument).mid(2)};
@@ -181,4 +184,16 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             return Refused(TextBadLandingPage.arg(start.landingPage));
     }
     return {start, {}, 0};
+}
+
+QUrl StartOptions::LandingPage() const
+{
+    return QUrl(landingPage.isEmpty() ? base::LandingPageUrl() : landingPage);
+}
+
+QStringList StartOptions::LandingPageArguments() const
+{
+    if (landingPage.isEmpty())
+        return {};
+    return {QStringLiteral("--") + kLandingPageOption + u'=' + landingPage};
 }

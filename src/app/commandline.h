@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -14,6 +15,12 @@ struct StartOptions {
     bool waitForProfile = false;
     // Another landing page than the configured one; empty for the configured one.
     QString landingPage;
+
+    // The page the lobby shows: the one given, or the configured one.
+    QUrl LandingPage() const;
+    // What a client started from this one is given to keep its landing page: the option when
+    // one was given, nothing otherwise.
+    QStringList LandingPageArguments() const;
 };
 
 // The command line read: either the options to start with, or a text for the terminal (the

@@ -1,13 +1,12 @@
 #include "app/commandline.h"
 #include "app/startfailure.h"
 #include "app/veskapp.h"
-#include "base/addresssettings.h"
+#include "flash/flashscheme.h"
 #include "platform/displaycheck.h"
 #include "platform/processenvironment.h"
 #include "platform/profilelock.h"
 #include "platform/qttranslations.h"
 #include "platform/rendering.h"
-#include "flash/flashscheme.h"
 
 #include <cstdio>
 
@@ -38,9 +37,6 @@ int main(int argc, char** argv)
     if (!commandLine.start)
         return Print(commandLine);
     const StartOptions& options = *commandLine.start;
-    // Through the environment, so that a client started again from this one keeps it.
-    if (!options.landingPage.isEmpty())
-        qputenv(base::kLandingPageUrlVariable, options.landingPage.toUtf8());
     const QString missingDisplay = platform::MissingDisplay();
     if (!missingDisplay.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(missingDisplay));

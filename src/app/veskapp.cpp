@@ -19,6 +19,8 @@ platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock,
                                               const StartOptions& options)
 {
     m_account = options.account;
+    m_landingPage = options.LandingPage();
+    m_landingPageArguments = options.LandingPageArguments();
     // The folder that holds the browser profile's storage.
     return platform::ClaimProfile(lock, m_channel, m_account.DataFolder(),
                                   options.waitForProfile);
@@ -29,8 +31,9 @@ bool CVeskApp::InitInstance()
     FillTextTable();
     m_pProfile = webhost::MakeClientWebProfile(m_account, this);
     m_pSettings = std::make_unique<PlayerSettings>(m_account.SettingsFile());
-    m_pShell = std::make_unique<platform::SystemShell>(m_account);
-    m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile);
+    m_pShell = std::make_unique<platform::SystemShell>(m_account, m_landingPageArguments);
+    m_pMainDlg =
+        std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile, m_landingPage);
     ShareKeysWithMainWindow();
     if (!m_pMainDlg->Create())
         return false;

@@ -9,6 +9,8 @@
 #include "platform/shell.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -48,6 +50,9 @@ private:
 
     // The account this client is for; the shell starts it again.
     platform::Account m_account;
+    // Where the lobby goes, from the command line or the settings; the shell's starts keep it.
+    QUrl m_landingPage;
+    QStringList m_landingPageArguments;
     std::unique_ptr<platform::SystemShell> m_pShell;
     platform::InstanceChannel m_channel;
     platform::QuitSignals m_quitSignals;

@@ -16,7 +16,7 @@ QString Setting(const char* environmentName, const char* builtInValue)
 
 QString LandingPageUrl()
 {
-    return Setting(kLandingPageUrlVariable, VESK_LANDING_PAGE_URL);
+    return Setting("VESK_LANDING_PAGE_URL", VESK_LANDING_PAGE_URL);
 }
 
 QString OfficialSiteUrl()

@@ -4,9 +4,6 @@
 
 namespace base {
 
-// The variable that overrides the landing page; the command line sets it too.
-inline constexpr char kLandingPageUrlVariable[] = "VESK_LANDING_PAGE_URL";
-
 // Deployment data: compiled-in defaults, each overridable at run time by the environment
 // variable VESK_ + the setting in upper snake case (VESK_LANDING_PAGE_URL, ...).
 QString LandingPageUrl();

@@ -27,76 +27,52 @@ QString TextRechargeUrl;
 
 namespace {
 
-// Start-up texts of entries 1 to 23, in table order.
-constexpr std::array<const char*, kTextTableSize - 1> kInitialTexts = {
-    "KivoOrvane",
-    "游戏启动中，是否退出？",
-    "正在游戏中，是否确认退出游戏？",
-    "隐藏窗口(F9)",
-    "设置",
-    "最小化",
-    "最大化",
-    "关闭",
-    "刷新(F5)",
-    "隐藏/恢复(F9)",
-    "清除缓存",
-    "退出",
-    "缓存清理工具",
-    "清理浏览器缓存",
-    "清理flash缓存",
-    "该操作会删除缓存中的数据，是否继续清理缓存？",
-    "若继续，请在输入框中输入\"YES\":",
-    "开始清理",
-    "请稍候，正在清理中...",
-    "Orvane",
-    "游戏运行中，确实要刷新吗？",
-    "",
-    "是否退出游戏？",
-};
+constexpr char kInitialAppTitle[] = "KivoOrvane";
 
 } // namespace
 
 const std::array<TextTableEntry, kTextTableSize>& TextTableEntries()
 {
     static const std::array<TextTableEntry, kTextTableSize> entries = {{
-        {"TextAppTitle", &TextAppTitle},
-        {"TextConfirmStarting", &TextConfirmStarting},
-        {"TextConfirmExitInGame", &TextConfirmExitInGame},
-        {"TextHideWindow", &TextHideWindow},
-        {"TextSettings", &TextSettings},
-        {"TextMinimise", &TextMinimise},
-        {"TextMaximise", &TextMaximise},
-        {"TextClose", &TextClose},
-        {"TextMenuRefresh", &TextMenuRefresh},
-        {"TextMenuHideRestore", &TextMenuHideRestore},
-        {"TextMenuClearCache", &TextMenuClearCache},
-        {"TextMenuExit", &TextMenuExit},
-        {"TextCleanerTitle", &TextCleanerTitle},
-        {"TextCleanBrowser", &TextCleanBrowser},
-        {"TextCleanFlash", &TextCleanFlash},
-        {"TextCleanWarning", &TextCleanWarning},
-        {"TextTypeYes", &TextTypeYes},
-        {"TextStartCleaning", &TextStartCleaning},
-        {"TextCleaningWait", &TextCleaningWait},
-        {"TextGameName", &TextGameName},
-        {"TextConfirmRefresh", &TextConfirmRefresh},
-        {"TextExitPrompt", &TextExitPrompt},
-        {"TextExitCaption", &TextExitCaption},
-        {"TextRechargeUrl", &TextRechargeUrl},
+        {"TextAppTitle", &TextAppTitle, kInitialAppTitle},
+        {"TextConfirmStarting", &TextConfirmStarting, "游戏启动中，是否退出？"},
+        {"TextConfirmExitInGame", &TextConfirmExitInGame, "正在游戏中，是否确认退出游戏？"},
+        {"TextHideWindow", &TextHideWindow, "隐藏窗口(F9)"},
+        {"TextSettings", &TextSettings, "设置"},
+        {"TextMinimise", &TextMinimise, "最小化"},
+        {"TextMaximise", &TextMaximise, "最大化"},
+        {"TextClose", &TextClose, "关闭"},
+        {"TextMenuRefresh", &TextMenuRefresh, "刷新(F5)"},
+        {"TextMenuHideRestore", &TextMenuHideRestore, "隐藏/恢复(F9)"},
+        {"TextMenuClearCache", &TextMenuClearCache, "清除缓存"},
+        {"TextMenuExit", &TextMenuExit, "退出"},
+        {"TextCleanerTitle", &TextCleanerTitle, "缓存清理工具"},
+        {"TextCleanBrowser", &TextCleanBrowser, "清理浏览器缓存"},
+        {"TextCleanFlash", &TextCleanFlash, "清理flash缓存"},
+        {"TextCleanWarning", &TextCleanWarning, "该操作会删除缓存中的数据，是否继续清理缓存？"},
+        {"TextTypeYes", &TextTypeYes, "若继续，请在输入框中输入\"YES\":"},
+        {"TextStartCleaning", &TextStartCleaning, "开始清理"},
+        {"TextCleaningWait", &TextCleaningWait, "请稍候，正在清理中..."},
+        {"TextGameName", &TextGameName, "Orvane"},
+        {"TextConfirmRefresh", &TextConfirmRefresh, "游戏运行中，确实要刷新吗？"},
+        {"TextExitPrompt", &TextExitPrompt, ""},
+        {"TextExitCaption", &TextExitCaption, "是否退出游戏？"},
+        {"TextRechargeUrl", &TextRechargeUrl, nullptr},
     }};
     return entries;
 }
 
 void FillTextTable()
 {
-    const auto& entries = TextTableEntries();
-    for (std::size_t i = 0; i < kInitialTexts.size(); ++i)
-        *entries[i].text = QString::fromUtf8(kInitialTexts[i]);
+    for (const TextTableEntry& entry : TextTableEntries()) {
+        if (entry.initialText != nullptr)
+            *entry.text = QString::fromUtf8(entry.initialText);
+    }
 }
 
 QString InitialAppTitle()
 {
-    return QString::fromUtf8(kInitialTexts[0]);
+    return QString::fromUtf8(kInitialAppTitle);
 }
 
 const QString TextPageDialogOk = QStringLiteral("确定");

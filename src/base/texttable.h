@@ -32,9 +32,13 @@ extern QString TextExitPrompt;
 extern QString TextExitCaption;
 extern QString TextRechargeUrl;
 
+// One text of the table: its name, where it lives, and what FillTextTable gives it. A row
+// holds all three, so no name can drift from its text.
 struct TextTableEntry {
     const char* name;
     QString* text;
+    // Null for a text that only the browser host writes (TextRechargeUrl).
+    const char* initialText;
 };
 
 constexpr int kTextTableSize = 24;
@@ -42,8 +46,8 @@ constexpr int kTextTableSize = 24;
 // The entries in table order, which is also the order in which FillTextTable assigns them.
 const std::array<TextTableEntry, kTextTableSize>& TextTableEntries();
 
-// Assigns entries 1 to 23 their start-up texts in table order; TextRechargeUrl stays
-// untouched until the browser host completes its first navigation.
+// Assigns every entry its start-up text in table order; TextRechargeUrl stays untouched until
+// the browser host completes its first navigation.
 void FillTextTable();
 
 // The title every server title is built from.

@@ -1,8 +1,8 @@
 #include "cleaner/cacheremoval.h"
 
-#include "cleaner/flashsaves.h"
 #include "cleaner/removalwalks.h"
-#include "cleaner/savebackups.h"
+#include "saves/flashsaves.h"
+#include "saves/savebackups.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,35 +27,36 @@ bool IsSameOrBelow(const QString& path, const QString& folder)
 // backup keeps and the last step removes, and the Flash Player's saves the backup holds,
 // the only ones the removal may take.
 struct FlashClean {
-    StoredSaves storage;
+    saves::StoredSaves storage;
     QSet<QString> backedUpFiles;
 };
 
-CleanupStep ReadStorageSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+CleanupStep ReadStorageSaves(QWebEngineProfile* profile, const saves::FlashSavesPlace& place,
                              std::shared_ptr<FlashClean> clean)
 {
     return {CleanupStep::RunsOn::UiThread, {}, [profile, place, clean](CleanupStep::Done done) {
-                ReadGameSaves(profile, place.gameOrigin, place.host,
-                              [clean, done](std::optional<StoredSaves> saves) {
-                                  // Storage that does not answer is not cleaned either.
-                                  clean->storage = saves.value_or(StoredSaves());
-                                  done(true);
-                              });
+                saves::ReadGameSaves(profile, place.gameOrigin, place.host,
+                                     [clean, done](std::optional<saves::StoredSaves> stored) {
+                                         // Storage that does not answer is not cleaned either.
+                                         clean->storage = stored.value_or(saves::StoredSaves());
+                                         done(true);
+                                     });
             }};
 }
 
-CleanupStep BackUpSaves(const FlashSavesPlace& place, const QString& backupsFolder,
+CleanupStep BackUpSaves(const saves::FlashSavesPlace& place, const QString& backupsFolder,
                         std::shared_ptr<FlashClean> clean)
 {
     return {CleanupStep::RunsOn::WorkerThread, [place, backupsFolder, clean] {
-                const SaveBackupContent content{clean->storage,
-                                                FlashPlayerSaves(place.flashDataFolder, place.host)};
+                const saves::SaveBackupContent content{
+                    clean->storage, saves::FlashPlayerSaves(place.flashDataFolder, place.host)};
                 if (content.IsEmpty())
                     return true;
                 const QStringList files = content.flashPlayerFiles.keys();
                 clean->backedUpFiles = QSet<QString>(files.begin(), files.end());
                 QString error;
-                if (!WriteSaveBackup(backupsFolder, content, QDateTime::currentDateTime(), &error)) {
+                if (!saves::WriteSaveBackup(backupsFolder, content, QDateTime::currentDateTime(),
+                                            &error)) {
                     qCWarning(lcRemoval).noquote()
                         << "No save deleted: the backup failed:" << error;
                     return false;
@@ -64,12 +65,18 @@ CleanupStep BackUpSaves(const FlashSavesPlace& place, const QString& backupsFold
             }};
 }
 
-CleanupStep RemoveStorageSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+CleanupStep RemoveStorageSaves(QWebEngineProfile* profile, const saves::FlashSavesPlace& place,
                                std::shared_ptr<FlashClean> clean)
 {
     return {CleanupStep::RunsOn::UiThread, {}, [profile, place, clean](CleanupStep::Done done) {
-                RemoveGameSaves(profile, place.gameOrigin, clean->storage.keys(),
-                                [done](bool) { done(true); });
+                const QString origin = place.gameOrigin.toString();
+                saves::RemoveGameSaves(profile, place.gameOrigin, clean->storage.keys(),
+                                       [origin, done](std::optional<QStringList> removed) {
+                                           for (const QString& key :
+                                                removed.value_or(QStringList()))
+                                               qCDebug(lcRemoval).noquote() << origin + u' ' + key;
+                                           done(true);
+                                       });
             }};
 }
 
@@ -89,20 +96,20 @@ CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile)
         return {};
     const QByteArray folder = QFile::encodeName(profile->cachePath());
     return {{CleanupStep::RunsOn::WorkerThread, [folder] {
-                 EmptyFolder(folder);
+                 CleanerRemoval().EmptyFolder(folder);
                  return true;
              }}};
 }
 
-CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const saves::FlashSavesPlace& place,
                              const QString& backupsFolder)
 {
     auto clean = std::make_shared<FlashClean>();
     const QByteArray folder = QFile::encodeName(place.flashDataFolder);
     const QString host = place.host;
     // A save that is not in the backup (it could not be read, or came after) stays.
-    const KeepFile keeps = [clean](const QByteArray& relativePath) {
-        return IsFlashPlayerSave(relativePath) &&
+    const platform::KeepFile keeps = [clean](const QByteArray& relativePath) {
+        return saves::IsFlashPlayerSave(relativePath) &&
                !clean->backedUpFiles.contains(QFile::decodeName(relativePath));
     };
     return {ReadStorageSaves(profile, place, clean), BackUpSaves(place, backupsFolder, clean),
@@ -112,11 +119,6 @@ CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const FlashSavesPlace& 
                  return true;
              }},
             RemoveStorageSaves(profile, place, clean)};
-}
-
-CleanupSteps CleanFlashData(QWebEngineProfile* profile, const QString& backupsFolder)
-{
-    return CleanFlashSaves(profile, ClientFlashSavesPlace(), backupsFolder);
 }
 
 } // namespace cleaner

@@ -6,6 +6,10 @@
 class QString;
 class QWebEngineProfile;
 
+namespace saves {
+struct FlashSavesPlace;
+}
+
 namespace cleaner {
 
 // One step of a clean-up. File walks run on a worker thread so that the window keeps painting
@@ -33,14 +37,10 @@ CleanupSteps CleanBrowserCache(const QWebEngineProfile* profile);
 
 // The clean-up behind the Flash box: the resource host's folders under the Flash Player's data
 // folder (a missing data folder makes that step do nothing), then the resource host's saved
-// data that the Flash emulator keeps in the profile's local storage of the game pages. The
-// saves it is about to delete are first written to a new backup in backupsFolder; when that
-// fails, the run stops before anything is deleted.
-CleanupSteps CleanFlashData(QWebEngineProfile* profile, const QString& backupsFolder);
-
-struct FlashSavesPlace;
-// The same for the saves of any place.
-CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const FlashSavesPlace& place,
+// data that the Flash emulator keeps in the profile's local storage of the game pages, as place
+// says where they are. The saves it is about to delete are first written to a new backup in
+// backupsFolder; when that fails, the run stops before anything is deleted.
+CleanupSteps CleanFlashSaves(QWebEngineProfile* profile, const saves::FlashSavesPlace& place,
                              const QString& backupsFolder);
 
 } // namespace cleaner

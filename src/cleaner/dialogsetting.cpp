@@ -2,9 +2,9 @@
 
 #include "base/texttable.h"
 #include "cleaner/cacheremoval.h"
-#include "skin/dialogflags.h"
 #include "cleaner/dialogstatus.h"
-#include "cleaner/savesmessage.h"
+#include "saves/savesmessage.h"
+#include "skin/dialogflags.h"
 #include "ui_dialogsetting.h"
 
 #include <iterator>
@@ -117,7 +117,7 @@ void CDialogSetting::StartCleanup()
     if (m_bCleanBrowser)
         Append(steps, cleaner::CleanBrowserCache(m_pProfile));
     if (m_bCleanFlash)
-        Append(steps, cleaner::CleanFlashData(m_pProfile, m_strSaveBackupsFolder));
+        Append(steps, cleaner::CleanFlashSaves(m_pProfile, m_savesPlace, m_strSaveBackupsFolder));
     m_cleanup.Start(std::move(steps));
 }
 
@@ -127,8 +127,8 @@ void CDialogSetting::OnCleanupFinished(bool completed)
         m_pStatusDlg->hide();
     // Only the saves' backup stops a clean-up.
     if (!completed)
-        cleaner::ShowSavesMessage(this, TextCleanerTitle,
-                                  TextSaveBackupFailed.arg(m_strSaveBackupsFolder));
+        saves::ShowSavesMessage(this, TextCleanerTitle,
+                                TextSaveBackupFailed.arg(m_strSaveBackupsFolder));
 }
 
 void CDialogSetting::reject()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaner/cleanuprun.h"
+#include "saves/flashsaves.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,6 +41,8 @@ public:
     QWebEngineProfile* m_pProfile = nullptr;
     // Where the Flash box backs the saves up before it deletes them. Set before a start.
     QString m_strSaveBackupsFolder;
+    // Where the game's Flash saves are. Set before a start.
+    saves::FlashSavesPlace m_savesPlace;
 
     // The start button, or Enter: cleans when the word is "YES" in any letter case, and
     // stays open either way.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cleaner/dialogsaves.h"
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogaccount.h"
@@ -11,6 +10,7 @@
 #include "platform/layeredwindow.h"
 #include "platform/playersettings.h"
 #include "platform/sharedkeyprotocol.h"
+#include "saves/dialogsaves.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/systemtray.h"
 #include "skin/tbbuttonbitmap6.h"
@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     // The window of account, whose pages live in profile; profile and settings must outlive
     // the window.
     CVeskDlg(const platform::Account& account, platform::Shell& shell, PlayerSettings& settings,
-             QWebEngineProfile* profile, QWidget* parent = nullptr);
+             QWebEngineProfile* profile, const QUrl& landingPage, QWidget* parent = nullptr);
     ~CVeskDlg() override;
 
     // Creates the window and runs its set-up; true when the window exists.
@@ -210,6 +211,8 @@ private:
     const platform::Account m_account;
     CDialogAccount m_dlgAccount;
     QWebEngineProfile* m_pProfile;
+    // Where the lobby goes: the command line's choice or the configured page.
+    const QUrl m_landingPage;
     platform::Shell& m_shell;
     PlayerSettings& m_settings;
     platform::LayeredWindow m_layered;

@@ -115,7 +115,7 @@ void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
         break;
     case CMD_OPEN_LANDING:
         if (m_dlgWeb.HasWindow())
-            m_dlgWeb.NavigateTo(base::LandingPageUrl());
+            m_dlgWeb.NavigateTo(m_landingPage.toString());
         break;
     case CMD_CONFIRM_RESULT:
         OnConfirmResult(wParam);

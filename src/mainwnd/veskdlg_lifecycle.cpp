@@ -2,11 +2,11 @@
 
 #include "base/clientmessages.h"
 #include "base/texttable.h"
-#include "cleaner/savebackups.h"
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
+#include "saves/savebackups.h"
 #include "skin/menuex.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
@@ -31,15 +31,18 @@ QString WriteLauncherIcon(const QIcon& icon)
 } // namespace
 
 CVeskDlg::CVeskDlg(const platform::Account& account, platform::Shell& shell,
-                   PlayerSettings& settings, QWebEngineProfile* profile, QWidget* parent)
+                   PlayerSettings& settings, QWebEngineProfile* profile, const QUrl& landingPage,
+                   QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_hIcon(skin::LoadAppIcon()),
-      m_account(account), m_dlgAccount(this), m_pProfile(profile), m_shell(shell),
-      m_settings(settings)
+      m_account(account), m_dlgAccount(this), m_pProfile(profile), m_landingPage(landingPage),
+      m_shell(shell), m_settings(settings)
 {
+    m_dlgCleaner.m_savesPlace = saves::ClientFlashSavesPlace(landingPage);
+    m_dlgSaves.m_savesPlace = saves::ClientFlashSavesPlace(landingPage);
     m_dlgCleaner.m_pProfile = profile;
-    m_dlgCleaner.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
+    m_dlgCleaner.m_strSaveBackupsFolder = saves::SaveBackupsFolder(account.DataFolder());
     m_dlgSaves.m_pProfile = profile;
-    m_dlgSaves.m_strSaveBackupsFolder = cleaner::SaveBackupsFolder(account.DataFolder());
+    m_dlgSaves.m_strSaveBackupsFolder = saves::SaveBackupsFolder(account.DataFolder());
     // The running game would write its old saves over those put back; a reload reads them.
     connect(&m_dlgSaves, &CDialogSaves::savesReplaced, this, &CVeskDlg::RefreshPage);
     // The tray icon is one of the window's parts and goes with it.
@@ -78,6 +81,7 @@ bool CVeskDlg::OnInitDialog()
     m_dlgWeb.m_pOwner = this;
     m_dlgWeb.m_pProfile = m_pProfile;
     m_dlgWeb.m_pShell = &m_shell;
+    m_dlgWeb.m_landingPage = m_landingPage;
     connect(&m_dlgWeb, &CDialogWeb::serverTitleChanged, this, [this](const QString& title) {
         TextAppTitle = title;
         update();

@@ -1,6 +1,5 @@
 #include "mainwnd/veskdlg.h"
 
-#include "base/addresssettings.h"
 #include "mainwnd/startuprules.h"
 #include "mainwnd/zoomrules.h"
 #include "skin/skinids.h"
@@ -33,7 +32,7 @@ void CVeskDlg::LeaveGameMode()
     m_layered.MakeLayered(this, kKeyColour, 100);
     PlaceLobbyWindow();
     m_dlgWeb.SetZoomPercent(mainwnd::kActualSizePercent);
-    m_dlgWeb.NavigateTo(base::LandingPageUrl());
+    m_dlgWeb.NavigateTo(m_landingPage.toString());
     show();
 }
 

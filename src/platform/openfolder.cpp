@@ -122,4 +122,11 @@ EntryKind OpenFolder::KindOf(const char* name, unsigned char listedType) const
     return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
+QByteArray ChildPath(const QByteArray& relative, const char* name)
+{
+    if (relative.isEmpty())
+        return name;
+    return relative.endsWith('/') ? relative + name : relative + '/' + name;
+}
+
 } // namespace platform

@@ -51,4 +51,7 @@ private:
     DIR* m_dir = nullptr;
 };
 
+// relative ("a/b") extended by name ("a/b/name"); name alone when relative is empty.
+QByteArray ChildPath(const QByteArray& relative, const char* name);
+
 } // namespace platform

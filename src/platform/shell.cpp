@@ -60,19 +60,22 @@ bool StartClient(const QStringList& arguments)
 
 } // namespace
 
-SystemShell::SystemShell(Account account) : m_account(std::move(account)) {}
+SystemShell::SystemShell(Account account, QStringList startArguments)
+    : m_account(std::move(account)), m_startArguments(std::move(startArguments))
+{
+}
 
 void SystemShell::StartNewInstance()
 {
     // This process still holds the profile while it ends; the new one waits for it.
     if (!StartClient(QStringList{QString::fromLatin1(kWaitForProfileArgument)} +
-                     m_account.LaunchArguments()))
+                     m_account.LaunchArguments() + m_startArguments))
         qCWarning(lcPlatform) << "Cannot start the client again";
 }
 
 void SystemShell::StartAccount(const Account& account)
 {
-    if (!StartClient(account.LaunchArguments()))
+    if (!StartClient(account.LaunchArguments() + m_startArguments))
         qCWarning(lcPlatform) << "Cannot start a client of the account" << account.Name();
 }
 

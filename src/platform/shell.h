@@ -3,6 +3,7 @@
 #include "platform/account.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -23,8 +24,9 @@ public:
 
 class SystemShell : public Shell {
 public:
-    // The shell of a client of account.
-    explicit SystemShell(Account account);
+    // The shell of a client of account. Every client it starts is given startArguments as well
+    // (the landing page the command line chose).
+    SystemShell(Account account, QStringList startArguments);
 
     void StartNewInstance() override;
     void StartAccount(const Account& account) override;
@@ -33,6 +35,7 @@ public:
 
 private:
     Account m_account;
+    QStringList m_startArguments;
 };
 
 } // namespace platform

@@ -25,7 +25,7 @@ bool CDialogWeb::Create(QWidget* parent)
 
 bool CDialogWeb::OnInitDialog()
 {
-    m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile, *m_pShell);
+    m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile, *m_pShell, m_landingPage);
     m_backgroundPlay = std::make_unique<BackgroundPlay>(m_browser->View());
     m_recovery = std::make_unique<PageRecovery>(m_browser->Page());
     m_fullScreen = std::make_unique<PageFullScreen>(m_browser->Page());

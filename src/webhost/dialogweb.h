@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webhost/backgroundplay.h"
+#include "flash/backgroundplay.h"
 #include "webhost/pagefullscreen.h"
 #include "webhost/pagerecovery.h"
 #include "webhost/pagescript.h"
@@ -9,6 +9,7 @@
 
 #include <QBasicTimer>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,8 @@ public:
     QWebEngineProfile* m_pProfile = nullptr;
     // Where the page's links for the desktop go. Set before Create; it must outlive this.
     platform::Shell* m_pShell = nullptr;
+    // The platform's landing page, whose site the page's new windows stay in. Set before Create.
+    QUrl m_landingPage;
     CWebUIController m_uiController;
 
 signals:

@@ -1,6 +1,5 @@
 #include "webhost/hostpage.h"
 
-#include "base/addresssettings.h"
 #include "flash/ruffleinjection.h"
 #include "platform/shell.h"
 #include "webhost/navigationrules.h"
@@ -46,9 +45,10 @@ bool IsLeavePageQuestion(const QString& message)
 
 } // namespace
 
-HostPage::HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* parent)
-    : QWebEnginePage(profile, parent), m_shell(shell), m_voice(NewVoice()),
-      m_clientScriptLog(lcWebHost, kClientScriptBurst, kLogWindowMs),
+HostPage::HostPage(QWebEngineProfile* profile, platform::Shell& shell, const QUrl& landingPage,
+                   QObject* parent)
+    : QWebEnginePage(profile, parent), m_shell(shell), m_landingPage(landingPage),
+      m_voice(NewVoice()), m_clientScriptLog(lcWebHost, kClientScriptBurst, kLogWindowMs),
       m_consoleLog(lcPage, kConsoleBurst, kLogWindowMs)
 {
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -94,7 +94,7 @@ void HostPage::OpenNewWindow(QWebEngineNewWindowRequest& request)
                 qPrintable(address.toDisplayString()));
         return;
     }
-    switch (webhost::WhereNewWindowOpens(address, QUrl(base::LandingPageUrl()))) {
+    switch (webhost::WhereNewWindowOpens(address, m_landingPage)) {
     case webhost::NewWindowDestination::Client:
         load(address);
         break;

@@ -3,6 +3,7 @@
 #include "webhost/pagedialogs.h"
 #include "webhost/pagelog.h"
 
+#include <QUrl>
 #include <QWebEnginePage>
 
 namespace platform {
@@ -19,7 +20,9 @@ class HostPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    HostPage(QWebEngineProfile* profile, platform::Shell& shell, QObject* parent);
+    // Windows a click opens on landingPage's site stay in the client.
+    HostPage(QWebEngineProfile* profile, platform::Shell& shell, const QUrl& landingPage,
+             QObject* parent);
 
     // While suppressed, every dialog the page asks for is answered at once and unseen, and a
     // dialog on screen closes: an alert returns, a confirm or prompt is cancelled, the
@@ -43,6 +46,7 @@ private:
     void OpenNewWindow(QWebEngineNewWindowRequest& request);
 
     platform::Shell& m_shell;
+    const QUrl m_landingPage;
     PageDialogs m_dialogs{this};
     // Begins each console line of the client's own script (flash::FlashWarningScript); made
     // for this page, known to no page.

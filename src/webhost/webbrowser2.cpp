@@ -10,9 +10,10 @@
 
 #include <memory>
 
-CWebBrowser2::CWebBrowser2(QWidget* parent, QWebEngineProfile* profile, platform::Shell& shell)
+CWebBrowser2::CWebBrowser2(QWidget* parent, QWebEngineProfile* profile, platform::Shell& shell,
+                           const QUrl& landingPage)
     : QObject(parent), m_view(new QWebEngineView(parent)),
-      m_page(new HostPage(profile, shell, m_view))
+      m_page(new HostPage(profile, shell, landingPage, m_view))
 {
     m_view->setPage(m_page);
     ConnectPageEvents();

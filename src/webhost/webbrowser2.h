@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <functional>
@@ -21,8 +22,10 @@ class CWebBrowser2 : public QObject {
 
 public:
     // Creates the view as a child of parent, its page in profile.
-    // Links the page opens for the desktop go to shell, which must outlive the browser.
-    CWebBrowser2(QWidget* parent, QWebEngineProfile* profile, platform::Shell& shell);
+    // Links the page opens for the desktop go to shell, which must outlive the browser; those
+    // on the landing page's site open in the browser itself.
+    CWebBrowser2(QWidget* parent, QWebEngineProfile* profile, platform::Shell& shell,
+                 const QUrl& landingPage);
     ~CWebBrowser2() override;
 
     QWebEngineView* View() const { return m_view; }

@@ -109,8 +109,8 @@ private:
 void tst_E2eCleaner::init()
 {
     // Deeper than a path can name: these go name by name.
-    cleaner::DeleteFolderTree(QFile::encodeName(FlashFolder()));
-    cleaner::DeleteFolderTree(QFile::encodeName(BackupsFolder()));
+    cleaner::CleanerRemoval().DeleteFolderTree(QFile::encodeName(FlashFolder()));
+    cleaner::CleanerRemoval().DeleteFolderTree(QFile::encodeName(BackupsFolder()));
     QVERIFY(WriteDeepSave());
     for (const char* path :
          {"#SharedObjects/K3X9/localhost/orvane.sol",

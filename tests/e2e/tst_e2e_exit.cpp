@@ -15,24 +15,30 @@ QPoint CloseButton()
     return QPoint(e2e::ScreenSize().width() - 86 + 28 + 29 + 16, 14);
 }
 
-// A client started right on the demo's game page with the query given, once its game window
-// fills the screen and the page has asked for its movie; its main window goes to window.
+// The client's main window once its game window fills the screen and the page has asked for its
+// movie; 0 when it does not come.
+e2e::WindowId WaitInGame(const DemoPlatform& demo, e2e::Client& client)
+{
+    const e2e::WindowId window = client.MainWindow();
+    const bool inGame =
+        window != 0 && QTest::qWaitFor(
+                           [&] {
+                               return e2e::WindowGeometry(window).size() == e2e::ScreenSize() &&
+                                      demo.CountRequests(demo.GameMovieRequest()) >= 1;
+                           },
+                           30000);
+    return inGame ? window : 0;
+}
+
+// A client started right on the demo's game page with the query given, once it is in the game;
+// its main window goes to window.
 std::unique_ptr<e2e::Client> StartInGame(const DemoPlatform& demo, const QString& query,
                                          e2e::WindowId* window)
 {
     auto client = std::make_unique<e2e::Client>(
         demo.ClientEnvironment() + QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") +
                                                demo.Url(QStringLiteral("/game.php?") + query)});
-    *window = client->MainWindow();
-    const bool inGame =
-        *window != 0 && QTest::qWaitFor(
-                            [&] {
-                                return e2e::WindowGeometry(*window).size() == e2e::ScreenSize() &&
-                                       demo.CountRequests(demo.GameMovieRequest()) >= 1;
-                            },
-                            30000);
-    if (!inGame)
-        *window = 0;
+    *window = WaitInGame(demo, *client);
     return client;
 }
 
@@ -55,6 +61,7 @@ private slots:
     void hostilePagesCannotHoldTheQuestion();
     void leavingAGameLeavesNoHelperBehind();
     void laterMenusOpenAfterAHostileGameIsLeft();
+    void theFreshClientKeepsTheLandingPageOption();
 };
 
 void tst_E2eExit::hostilePagesCannotHoldTheQuestion_data()
@@ -140,6 +147,29 @@ void tst_E2eExit::laterMenusOpenAfterAHostileGameIsLeft()
     QTRY_COMPARE(e2e::VisibleWindows(later).size(), 1);
     QVERIFY(e2e::ClickAt(QPoint(screen.width() - 138 + 22, 14)));
     QVERIFY(e2e::WaitForMenu(later, laterWindow).isValid());
+}
+
+// The landing page given on the command line is the fresh client's too, though the settings
+// name another.
+void tst_E2eExit::theFreshClientKeepsTheLandingPageOption()
+{
+    DemoPlatform demo;
+    QVERIFY(demo.IsRunning());
+    const QString game = QStringLiteral("/game.php?serverid=S12&via=option");
+    e2e::Client client(demo.ClientEnvironment(),
+                       {QStringLiteral("--landing-page"), demo.Url(game)});
+    const e2e::WindowId window = WaitInGame(demo, client);
+    QVERIFY2(window != 0, qPrintable(client.Log()));
+    QVERIFY(LeaveGame(client, window));
+
+    QTRY_COMPARE_WITH_TIMEOUT(client.Processes().size(), 1, 30000);
+    const QList<e2e::WindowId> windows =
+        e2e::WaitForWindows(client.Processes().constFirst(), QStringLiteral("KivoOrvane"), 1);
+    QVERIFY(!windows.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(demo.CountRequests(QStringLiteral("GET ") + game) >= 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::WindowGeometry(windows.constFirst()).size(), e2e::ScreenSize(),
+                              30000);
+    QCOMPARE(demo.CountRequests(QStringLiteral("GET /lander/wex")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_E2eExit)

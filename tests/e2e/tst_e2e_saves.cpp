@@ -5,11 +5,11 @@
 // import the storage cannot hold whole leaving the save as it was, a pipe chosen for import
 // refused at once; a clean whose backup cannot be written (a file in
 // the way, a full disk) keeps the save.
-#include "cleaner/solfile.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
 #include "fulldisk.h"
 #include "gamestage.h"
+#include "saves/solfile.h"
 #include "skin/menuex.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ QByteArray ReadFile(const QString& path)
 // How many starts the save counts; empty when it holds none.
 QString Plays(const QByteArray& sol)
 {
-    for (const cleaner::SolEntry& entry : cleaner::ReadSol(sol).file.entries) {
+    for (const saves::SolEntry& entry : saves::ReadSol(sol).file.entries) {
         if (entry.name == QStringLiteral("plays"))
             return entry.summary;
     }
@@ -254,7 +254,7 @@ void tst_E2eSaves::exportedDeletedAndRestoredTheGameCountsOn()
     const QString exported = exportFolder.filePath(QStringLiteral("vesk_demo.sol"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), 10000);
     QCOMPARE(ReadFile(exported), stored);
-    QVERIFY(cleaner::ReadSol(ReadFile(exported)).IsValid());
+    QVERIFY(saves::ReadSol(ReadFile(exported)).IsValid());
     // The message that says so, over the manager; Return closes it, Escape the manager.
     QTRY_COMPARE_WITH_TIMEOUT(WindowsTitled(kSavesTitle).size(), 2, 10000);
     QVERIFY(e2e::PressKey(QStringLiteral("Return")));
@@ -314,7 +314,7 @@ void tst_E2eSaves::anImportTheStorageCannotHoldChangesNothing()
     const QByteArray ninetyNine = WithPlays(ReportedGameSave(), 99);
     QCOMPARE(Plays(ninetyNine), QStringLiteral("99"));
     const QByteArray large = SolWithLongString("zz_large", 6 * 1024 * 1024);
-    QVERIFY(cleaner::ReadSol(large).IsValid());
+    QVERIFY(saves::ReadSol(large).IsValid());
     for (const auto& [name, bytes] : {std::pair{QStringLiteral("vesk_demo.sol"), ninetyNine},
                                       std::pair{QStringLiteral("zz_large.sol"), large}}) {
         QFile file(files.filePath(name));

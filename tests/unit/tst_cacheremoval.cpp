@@ -162,7 +162,7 @@ void tst_CacheRemoval::emptyFolderRemovesAllBelowAndLogsEachPath()
     QVERIFY(tree.Ok());
     const RemovalLog log;
 
-    QVERIFY(cleaner::EmptyFolder(m_root));
+    QVERIFY(cleaner::CleanerRemoval().EmptyFolder(m_root));
 
     QVERIFY(ByteTree::Exists(m_root));
     QCOMPARE(Listing(m_root), QStringList());
@@ -176,10 +176,12 @@ void tst_CacheRemoval::failedEntryIsSkippedAndTheWalkGoesOn_data()
     QTest::addColumn<Walk>("walk");
     QTest::addColumn<QByteArray>("under");
 
-    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { cleaner::EmptyFolder(root); })
-                                 << QByteArray();
+    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) {
+        cleaner::CleanerRemoval().EmptyFolder(root);
+    }) << QByteArray();
     QTest::newRow("DeleteFolderTree")
-        << Walk([](const QByteArray& root) { cleaner::DeleteFolderTree(root); }) << QByteArray();
+        << Walk([](const QByteArray& root) { cleaner::CleanerRemoval().DeleteFolderTree(root); })
+        << QByteArray();
     QTest::newRow("DeleteHostFolders")
         << Walk([](const QByteArray& root) { cleaner::DeleteHostFolders(root, kHost); })
         << QByteArray("#res.example.com/");
@@ -216,14 +218,15 @@ void tst_CacheRemoval::linksAreRemovedNeverFollowed_data()
     QTest::addColumn<QByteArrayList>("kept");
 
     const QByteArrayList links = {"to_folder", "to_file", "sub/to_folder", "dangling"};
-    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { cleaner::EmptyFolder(root); })
-                                 << links << QByteArrayList();
+    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) {
+        cleaner::CleanerRemoval().EmptyFolder(root);
+    }) << links << QByteArrayList();
     QTest::newRow("DeleteFolderTree")
-        << Walk([](const QByteArray& root) { cleaner::DeleteFolderTree(root); })
+        << Walk([](const QByteArray& root) { cleaner::CleanerRemoval().DeleteFolderTree(root); })
         << QByteArrayList{""} << QByteArrayList();
-    QTest::newRow("DeleteFolderTree on a link")
-        << Walk([](const QByteArray& root) { cleaner::DeleteFolderTree(root + "/to_folder"); })
-        << QByteArrayList{"to_folder"} << QByteArrayList{"to_file", "sub/to_folder"};
+    QTest::newRow("DeleteFolderTree on a link") << Walk([](const QByteArray& root) {
+        cleaner::CleanerRemoval().DeleteFolderTree(root + "/to_folder");
+    }) << QByteArrayList{"to_folder"} << QByteArrayList{"to_file", "sub/to_folder"};
     QTest::newRow("DeleteHostFolders")
         << Walk([](const QByteArray& root) { cleaner::DeleteHostFolders(root, kHost); })
         << QByteArrayList{"#res.example.com", "sub/CDN.RES.EXAMPLE.COM"}
@@ -330,8 +333,9 @@ void tst_CacheRemoval::pathsBeyondTheSystemLimit_data()
     QTest::addColumn<Walk>("walk");
     QTest::addColumn<bool>("looseFileKept");
 
-    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) { cleaner::EmptyFolder(root); })
-                                 << false;
+    QTest::newRow("EmptyFolder") << Walk([](const QByteArray& root) {
+        cleaner::CleanerRemoval().EmptyFolder(root);
+    }) << false;
     QTest::newRow("DeleteHostFolders")
         << Walk([](const QByteArray& root) { cleaner::DeleteHostFolders(root, kHost); }) << true;
 }
@@ -383,11 +387,11 @@ void tst_CacheRemoval::missingPathsAndFilesGivenAsFolders()
     QVERIFY(tree.Ok());
     const RemovalLog log;
 
-    QVERIFY(!cleaner::EmptyFolder(tree.Path("missing")));
-    QVERIFY(!cleaner::EmptyFolder(tree.Path("file.dat")));
-    cleaner::DeleteFolderTree(tree.Path("missing"));
-    cleaner::DeleteFolderTree(tree.Path("file.dat"));
-    cleaner::DeleteFolderTree(tree.Path("file.dat/"));
+    QVERIFY(!cleaner::CleanerRemoval().EmptyFolder(tree.Path("missing")));
+    QVERIFY(!cleaner::CleanerRemoval().EmptyFolder(tree.Path("file.dat")));
+    cleaner::CleanerRemoval().DeleteFolderTree(tree.Path("missing"));
+    cleaner::CleanerRemoval().DeleteFolderTree(tree.Path("file.dat"));
+    cleaner::CleanerRemoval().DeleteFolderTree(tree.Path("file.dat/"));
     cleaner::DeleteHostFolders(tree.Path("missing"), kHost);
     cleaner::DeleteHostFolders(m_root, QString());
 
@@ -395,7 +399,7 @@ void tst_CacheRemoval::missingPathsAndFilesGivenAsFolders()
     QVERIFY(RemovalLog::Paths().isEmpty());
 
     // A trailing slash names the same folder.
-    cleaner::DeleteFolderTree(m_root + "//");
+    cleaner::CleanerRemoval().DeleteFolderTree(m_root + "//");
     QVERIFY(!ByteTree::Exists(m_root));
 }
 

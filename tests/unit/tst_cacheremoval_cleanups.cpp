@@ -2,13 +2,13 @@
 #include "bytetree.h"
 #include "cleaner/cacheremoval.h"
 #include "cleaner/cleanuprun.h"
-#include "cleaner/flashsaves.h"
 #include "cleaner/removalwalks.h"
-#include "cleaner/savebackups.h"
 #include "clienttestmain.h"
+#include "platform/account.h"
 #include "platform/folders.h"
 #include "removallog.h"
-#include "platform/account.h"
+#include "saves/flashsaves.h"
+#include "saves/savebackups.h"
 #include "webhost/webprofile.h"
 
 #include <QDir>
@@ -20,6 +20,16 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+
+namespace {
+
+// Where the client keeps the game's saves, for the configured landing page.
+saves::FlashSavesPlace ClientPlace()
+{
+    return saves::ClientFlashSavesPlace(QUrl(base::LandingPageUrl()));
+}
+
+} // namespace
 
 // The clean-ups behind the cleaner's two boxes, run as the cleaner runs them.
 class tst_CacheRemovalCleanups : public QObject {
@@ -176,7 +186,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
         qScopeGuard([] { QDir(platform::FlashDataFolder()).removeRecursively(); });
 
     const QTemporaryDir backups;
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashSaves(m_profile, ClientPlace(), backups.path())));
 
     QVERIFY(!ByteTree::Exists(data.Path("#SharedObjects/K2X9/" + host)));
     QVERIFY(!ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/#" + host)));
@@ -184,10 +194,10 @@ void tst_CacheRemovalCleanups::cleanFlashDataRemovesOnlyTheResourceHostFolders()
     QVERIFY(ByteTree::Exists(data.Path("macromedia.com/support/flashplayer/sys/settings.sol")));
     QVERIFY(ByteTree::Exists(data.Path(host + ".sol")));
     // The host's .sol files that went are in the backup first.
-    const QList<cleaner::SaveBackup> taken = cleaner::ListSaveBackups(backups.path());
+    const QList<saves::SaveBackup> taken = saves::ListSaveBackups(backups.path());
     QCOMPARE(taken.size(), 1);
     const QMap<QString, QByteArray> files =
-        cleaner::ReadSaveBackup(taken.first().folder)->flashPlayerFiles;
+        saves::ReadSaveBackup(taken.first().folder)->flashPlayerFiles;
     QCOMPARE(files.keys(),
              QStringList({QString::fromUtf8("#SharedObjects/K2X9/" + host + "/game.swf/save.sol"),
                           QString::fromUtf8("macromedia.com/support/flashplayer/sys/#" + host +
@@ -202,7 +212,7 @@ void tst_CacheRemovalCleanups::cleanFlashDataWithoutDataFolderDoesNothing()
     const RemovalLog log;
 
     const QTemporaryDir backups;
-    QVERIFY(RunToTheEnd(cleaner::CleanFlashData(m_profile, backups.path())));
+    QVERIFY(RunToTheEnd(cleaner::CleanFlashSaves(m_profile, ClientPlace(), backups.path())));
 
     QVERIFY(!QFileInfo::exists(macromedia));
     QVERIFY(RemovalLog::Paths().isEmpty());
@@ -258,9 +268,9 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
     QCOMPARE(RemovalLog::Paths().size(), 2);
     // What went is in the backup, as it was.
-    const QList<cleaner::SaveBackup> backups = cleaner::ListSaveBackups(backupsFolder.path());
+    const QList<saves::SaveBackup> backups = saves::ListSaveBackups(backupsFolder.path());
     QCOMPARE(backups.size(), 1);
-    const cleaner::StoredSaves backedUp = cleaner::ReadSaveBackup(backups.first().folder)->storage;
+    const saves::StoredSaves backedUp = saves::ReadSaveBackup(backups.first().folder)->storage;
     QCOMPARE(backedUp.keys(), QStringList({QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"),
                                            QStringLiteral("127.0.0.1/x.swf/s")}));
     QCOMPARE(backedUp.first(), QStringLiteral("saved"));
@@ -270,7 +280,7 @@ void tst_CacheRemovalCleanups::flashSavesGoOnlyFromTheGameOriginAndOnlyTheHosts(
     QVERIFY(CleanSaves(otherSite, QString(), backupsFolder.path()));
     QCOMPARE(RunInOrigin(otherSite, keys).toStringList().size(), 8);
     // Nothing to back up made no backup.
-    QCOMPARE(cleaner::ListSaveBackups(backupsFolder.path()).size(), 1);
+    QCOMPARE(saves::ListSaveBackups(backupsFolder.path()).size(), 1);
     QCOMPARE(QDir(backupsFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     QVERIFY(CleanSaves(otherSite, QStringLiteral("OTHER.Example"), backupsFolder.path()));
     QCOMPARE(
@@ -312,7 +322,8 @@ void tst_CacheRemovalCleanups::onlySavesTheBackupHoldsAreDeleted()
 {
     const QUrl game(QStringLiteral("http://127.0.0.1:18979"));
     ByteTree flashPlayer(QFile::encodeName(QDir::homePath() + QStringLiteral("/deep-flash")));
-    const auto removeData = qScopeGuard([&] { cleaner::DeleteFolderTree(flashPlayer.Root()); });
+    const auto removeData =
+        qScopeGuard([&] { cleaner::CleanerRemoval().DeleteFolderTree(flashPlayer.Root()); });
     flashPlayer.File("#SharedObjects/RND123/127.0.0.1/game.swf/save.sol");
     flashPlayer.Folder("#SharedObjects/RND123/deep");
     // A pipe named like a save cannot be read, so it cannot be backed up.
@@ -334,10 +345,10 @@ void tst_CacheRemovalCleanups::onlySavesTheBackupHoldsAreDeleted()
         backupsFolder.path())));
 
     // The deep save and the plain one went, each after the backup took it; the pipe stays.
-    const QList<cleaner::SaveBackup> backups = cleaner::ListSaveBackups(backupsFolder.path());
+    const QList<saves::SaveBackup> backups = saves::ListSaveBackups(backupsFolder.path());
     QCOMPARE(backups.size(), 1);
     const QMap<QString, QByteArray> backedUp =
-        cleaner::ReadSaveBackup(backups.first().folder)->flashPlayerFiles;
+        saves::ReadSaveBackup(backups.first().folder)->flashPlayerFiles;
     const QString deepSave = QStringLiteral("#SharedObjects/RND123/deep") +
                              QStringLiteral("/dd").repeated(kLevels) +
                              QStringLiteral("/127.0.0.1/deepsave.sol");
@@ -361,12 +372,12 @@ void tst_CacheRemovalCleanups::aWriteThatDoesNotFitChangesNoSave()
              QVariant(true));
     // A valid save beside one whose text (a 6 MB file in base64) is more than the storage
     // holds: the first in key order is written before the second fails.
-    const cleaner::StoredSaves saves = {{QStringLiteral("127.0.0.1/a.swf/kept"), QStringLiteral("new")},
-                                        {QStringLiteral("127.0.0.1/a.swf/new"), QStringLiteral("new")},
-                                        {QStringLiteral("127.0.0.1/a.swf/zhuge"),
-                                         QString(8 * 1024 * 1024, u'A')}};
+    const saves::StoredSaves saves = {
+        {QStringLiteral("127.0.0.1/a.swf/kept"), QStringLiteral("new")},
+        {QStringLiteral("127.0.0.1/a.swf/new"), QStringLiteral("new")},
+        {QStringLiteral("127.0.0.1/a.swf/zhuge"), QString(8 * 1024 * 1024, u'A')}};
     std::optional<bool> written;
-    cleaner::WriteGameSaves(m_profile, game, saves, [&](bool ok) { written = ok; });
+    saves::WriteGameSaves(m_profile, game, saves, [&](bool ok) { written = ok; });
     QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 20000);
 
     QCOMPARE(*written, false);

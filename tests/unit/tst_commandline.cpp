@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "base/accountname.h"
+#include "base/addresssettings.h"
 #include "base/texttable.h"
 
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void refused();
     void helpAndVersion_data();
     void helpAndVersion();
+    void landingPageIsHandedOn_data();
+    void landingPageIsHandedOn();
 };
 
 namespace {
@@ -141,6 +144,33 @@ void tst_CommandLine::helpAndVersion()
     QVERIFY(!line.start.has_value());
     QCOMPARE(line.exitCode, 0);
     QVERIFY2(line.message.contains(messagePart), qPrintable(line.message));
+}
+
+void tst_CommandLine::landingPageIsHandedOn_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("landingPage");
+
+    QTest::newRow("configured") << QStringList{"--account=bob"} << base::LandingPageUrl();
+    QTest::newRow("given") << QStringList{"--landing-page", "https://s2.example/lander?a=1&b=2"}
+                           << "https://s2.example/lander?a=1&b=2";
+}
+
+// The page the lobby shows comes from the command line as a value, and a client started from
+// this one (a restart, another account) is given what makes it show the same page.
+void tst_CommandLine::landingPageIsHandedOn()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, landingPage);
+
+    const CommandLine line = Parse(arguments);
+    QVERIFY(line.start.has_value());
+    QCOMPARE(line.start->LandingPage(), QUrl(landingPage));
+    const CommandLine started = Parse(line.start->LandingPageArguments());
+    QVERIFY2(started.start.has_value(), qPrintable(started.message));
+    QCOMPARE(started.start->LandingPage(), QUrl(landingPage));
+    // The configured page needs no argument: the started client reads its own settings.
+    QCOMPARE(line.start->LandingPageArguments().isEmpty(), line.start->landingPage.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

@@ -1,4 +1,4 @@
-#include "cleaner/hostmatch.h"
+#include "saves/hostmatch.h"
 
 #include <QTest>
 
@@ -55,7 +55,7 @@ void tst_HostMatch::namesHost()
     QFETCH(QString, name);
     QFETCH(QString, host);
     QFETCH(bool, names);
-    QCOMPARE(cleaner::NamesHost(name, host), names);
+    QCOMPARE(saves::NamesHost(name, host), names);
 }
 
 QTEST_APPLESS_MAIN(tst_HostMatch)

@@ -1,6 +1,6 @@
 #include "bytetree.h"
-#include "cleaner/savebackups.h"
 #include "fulldisk.h"
+#include "saves/savebackups.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@ namespace {
 
 const QDateTime kTaken(QDate(2024, 1, 31), QTime(23, 59, 58, 120));
 
-cleaner::SaveBackupContent Content(const QString& value)
+saves::SaveBackupContent Content(const QString& value)
 {
     return {{{QStringLiteral("127.0.0.1/flash/orvane.swf/vesk_demo"), value}},
             {{QStringLiteral("#SharedObjects/K2X9/127.0.0.1/orvane.swf/vesk_demo.sol"),
@@ -56,19 +56,19 @@ private slots:
 void tst_SaveBackups::aBackupComesBackAsItWasWritten()
 {
     QTemporaryDir account;
-    const QString backups = cleaner::SaveBackupsFolder(account.path());
+    const QString backups = saves::SaveBackupsFolder(account.path());
     QCOMPARE(backups, account.path() + QStringLiteral("/save-backups"));
     QString error;
     const std::optional<QString> folder =
-        cleaner::WriteSaveBackup(backups, Content(QStringLiteral("AL8A")), kTaken, &error);
+        saves::WriteSaveBackup(backups, Content(QStringLiteral("AL8A")), kTaken, &error);
     QVERIFY2(folder, qPrintable(error));
     QCOMPARE(*folder, backups + QStringLiteral("/20240131-235958-120"));
 
-    const QList<cleaner::SaveBackup> listed = cleaner::ListSaveBackups(backups);
+    const QList<saves::SaveBackup> listed = saves::ListSaveBackups(backups);
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0].taken, kTaken);
     QCOMPARE(listed[0].saveCount, 2);
-    const std::optional<cleaner::SaveBackupContent> read = cleaner::ReadSaveBackup(*folder);
+    const std::optional<saves::SaveBackupContent> read = saves::ReadSaveBackup(*folder);
     QVERIFY(read);
     QCOMPARE(read->storage, Content(QStringLiteral("AL8A")).storage);
     QCOMPARE(read->flashPlayerFiles, Content(QStringLiteral("AL8A")).flashPlayerFiles);
@@ -76,8 +76,8 @@ void tst_SaveBackups::aBackupComesBackAsItWasWritten()
     // The Flash Player's files go back to their places.
     QTemporaryDir flashPlayer;
     platform::FileReplacement replacement;
-    QVERIFY(cleaner::RestoreFlashPlayerFiles(flashPlayer.path(), read->flashPlayerFiles, replacement,
-                                             &error));
+    QVERIFY(saves::RestoreFlashPlayerFiles(flashPlayer.path(), read->flashPlayerFiles, replacement,
+                                           &error));
     QFile restored(flashPlayer.filePath(read->flashPlayerFiles.firstKey()));
     QVERIFY(restored.open(QIODevice::ReadOnly));
     QCOMPARE(restored.readAll(), QByteArray("AL8A"));
@@ -86,27 +86,27 @@ void tst_SaveBackups::aBackupComesBackAsItWasWritten()
 void tst_SaveBackups::theNewestTenAreKept()
 {
     QTemporaryDir account;
-    const QString backups = cleaner::SaveBackupsFolder(account.path());
+    const QString backups = saves::SaveBackupsFolder(account.path());
     // A folder of the player's own in there is not a backup and stays.
     QVERIFY(QDir().mkpath(backups + QStringLiteral("/notes")));
     QString error;
     for (int i = 0; i < 12; ++i) {
-        QVERIFY(cleaner::WriteSaveBackup(backups, Content(QString::number(i)),
-                                         kTaken.addSecs(60 * i), &error));
+        QVERIFY(saves::WriteSaveBackup(backups, Content(QString::number(i)), kTaken.addSecs(60 * i),
+                                       &error));
     }
     // Two in the same millisecond are both kept.
-    QVERIFY(cleaner::WriteSaveBackup(backups, Content(QStringLiteral("same")),
-                                     kTaken.addSecs(60 * 11), &error));
+    QVERIFY(saves::WriteSaveBackup(backups, Content(QStringLiteral("same")),
+                                   kTaken.addSecs(60 * 11), &error));
 
-    const QList<cleaner::SaveBackup> listed = cleaner::ListSaveBackups(backups);
-    QCOMPARE(listed.size(), cleaner::kKeptSaveBackups);
-    QCOMPARE(cleaner::ReadSaveBackup(listed[0].folder)->storage.first(), QStringLiteral("same"));
+    const QList<saves::SaveBackup> listed = saves::ListSaveBackups(backups);
+    QCOMPARE(listed.size(), saves::kKeptSaveBackups);
+    QCOMPARE(saves::ReadSaveBackup(listed[0].folder)->storage.first(), QStringLiteral("same"));
     QCOMPARE(listed[0].folder, backups + QStringLiteral("/20240201-001058-120-2"));
-    QCOMPARE(cleaner::ReadSaveBackup(listed[1].folder)->storage.first(), QStringLiteral("11"));
-    QCOMPARE(cleaner::ReadSaveBackup(listed.last().folder)->storage.first(), QStringLiteral("3"));
+    QCOMPARE(saves::ReadSaveBackup(listed[1].folder)->storage.first(), QStringLiteral("11"));
+    QCOMPARE(saves::ReadSaveBackup(listed.last().folder)->storage.first(), QStringLiteral("3"));
     for (qsizetype i = 1; i < listed.size(); ++i)
         QVERIFY(listed[i - 1].taken >= listed[i].taken);
-    QCOMPARE(Entries(backups).size(), cleaner::kKeptSaveBackups + 1);
+    QCOMPARE(Entries(backups).size(), saves::kKeptSaveBackups + 1);
     QVERIFY(Entries(backups).contains(QStringLiteral("notes")));
 }
 
@@ -118,22 +118,22 @@ void tst_SaveBackups::aBackupThatCannotBeWrittenLeavesNothing()
     tree.File("save-backups");
     QVERIFY(tree.Ok());
     QString error;
-    QVERIFY(!cleaner::WriteSaveBackup(cleaner::SaveBackupsFolder(account.path()),
-                                      Content(QStringLiteral("x")), kTaken, &error));
+    QVERIFY(!saves::WriteSaveBackup(saves::SaveBackupsFolder(account.path()),
+                                    Content(QStringLiteral("x")), kTaken, &error));
     QVERIFY(!error.isEmpty());
 
     // A Flash Player file whose folder cannot be made (a file of the backup is in the way) fails the
     // backup half-way; the half-written folder goes.
     QTemporaryDir other;
-    const QString backups = cleaner::SaveBackupsFolder(other.path());
-    cleaner::SaveBackupContent content = Content(QStringLiteral("x"));
+    const QString backups = saves::SaveBackupsFolder(other.path());
+    saves::SaveBackupContent content = Content(QStringLiteral("x"));
     content.flashPlayerFiles.insert(QStringLiteral("a.sol"), "x");
     content.flashPlayerFiles.insert(QStringLiteral("a.sol/inside.sol"), "x");
     error.clear();
-    QVERIFY(!cleaner::WriteSaveBackup(backups, content, kTaken, &error));
+    QVERIFY(!saves::WriteSaveBackup(backups, content, kTaken, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(Entries(backups), QStringList());
-    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 0);
+    QCOMPARE(saves::ListSaveBackups(backups).size(), 0);
 }
 
 void tst_SaveBackups::flashPlayerSavesAreTheHostFoldersSolFiles()
@@ -153,13 +153,13 @@ void tst_SaveBackups::flashPlayerSavesAreTheHostFoldersSolFiles()
     QVERIFY(data.Ok() && elsewhere.Ok());
 
     const QMap<QString, QByteArray> saves =
-        cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+        saves::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
     QCOMPARE(saves.keys(),
              QStringList({QStringLiteral("#SharedObjects/K2X9/127.0.0.1/game.swf/save.sol"),
                           QStringLiteral("macromedia.com/support/flashplayer/sys/#CDN.127.0.0.1/"
                                          "settings.sol")}));
-    QCOMPARE(cleaner::FlashPlayerSaves(root.path() + QStringLiteral("/missing"),
-                                       QStringLiteral("127.0.0.1")),
+    QCOMPARE(saves::FlashPlayerSaves(root.path() + QStringLiteral("/missing"),
+                                     QStringLiteral("127.0.0.1")),
              (QMap<QString, QByteArray>()));
 }
 
@@ -178,25 +178,25 @@ void tst_SaveBackups::savesBelowAnyPathLengthAreBackedUpAndRestored()
     QVERIFY(kDeepSave.size() > PATH_MAX);
 
     const QMap<QString, QByteArray> saves =
-        cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+        saves::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
     QCOMPARE(saves.keys(), QStringList{kDeepSave});
     QCOMPARE(saves.first(), QByteArray("deep bytes"));
 
     // The backup holds it at its path, and it comes back there.
     QTemporaryDir account;
-    const QString backups = cleaner::SaveBackupsFolder(account.path());
+    const QString backups = saves::SaveBackupsFolder(account.path());
     QString error;
     const std::optional<QString> folder =
-        cleaner::WriteSaveBackup(backups, {{}, saves}, kTaken, &error);
+        saves::WriteSaveBackup(backups, {{}, saves}, kTaken, &error);
     QVERIFY2(folder, qPrintable(error));
-    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 1);
-    const std::optional<cleaner::SaveBackupContent> read = cleaner::ReadSaveBackup(*folder);
+    QCOMPARE(saves::ListSaveBackups(backups).size(), 1);
+    const std::optional<saves::SaveBackupContent> read = saves::ReadSaveBackup(*folder);
     QVERIFY(read);
     QCOMPARE(read->flashPlayerFiles, saves);
     QTemporaryDir restored;
     platform::FileReplacement replacement;
-    QVERIFY2(cleaner::RestoreFlashPlayerFiles(restored.path(), read->flashPlayerFiles, replacement,
-                                              &error),
+    QVERIFY2(saves::RestoreFlashPlayerFiles(restored.path(), read->flashPlayerFiles, replacement,
+                                            &error),
              qPrintable(error));
     QCOMPARE(ReadDeepSave(restored.path()), QByteArray("deep bytes"));
 }
@@ -207,32 +207,32 @@ void tst_SaveBackups::aBackupOnAFullDiskFailsAndTheEarlierOneStays()
         QSKIP("a full disk of its own needs the rights to mount");
     FullDisk disk;
     QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
-    const QString backups = cleaner::SaveBackupsFolder(disk.Path());
+    const QString backups = saves::SaveBackupsFolder(disk.Path());
     QString error;
     const std::optional<QString> earlier =
-        cleaner::WriteSaveBackup(backups, Content(QStringLiteral("earlier")), kTaken, &error);
+        saves::WriteSaveBackup(backups, Content(QStringLiteral("earlier")), kTaken, &error);
     QVERIFY2(earlier, qPrintable(error));
     QVERIFY(disk.Fill());
 
     for (const auto& content : {Content(QStringLiteral("later")),
-                                cleaner::SaveBackupContent{{}, {{QStringLiteral("a/b.sol"), "x"}}}}) {
+                                saves::SaveBackupContent{{}, {{QStringLiteral("a/b.sol"), "x"}}}}) {
         error.clear();
-        QVERIFY(!cleaner::WriteSaveBackup(backups, content, kTaken.addSecs(60), &error));
+        QVERIFY(!saves::WriteSaveBackup(backups, content, kTaken.addSecs(60), &error));
         QVERIFY(!error.isEmpty());
         // Nothing half-written is left, and the earlier backup is whole and still listed.
         QCOMPARE(Entries(backups), QStringList{QFileInfo(*earlier).fileName()});
-        const QList<cleaner::SaveBackup> listed = cleaner::ListSaveBackups(backups);
+        const QList<saves::SaveBackup> listed = saves::ListSaveBackups(backups);
         QCOMPARE(listed.size(), 1);
-        QCOMPARE(cleaner::ReadSaveBackup(listed[0].folder)->storage,
+        QCOMPARE(saves::ReadSaveBackup(listed[0].folder)->storage,
                  Content(QStringLiteral("earlier")).storage);
     }
 
     // With room again, backups are written again.
     disk.Free();
-    QVERIFY2(cleaner::WriteSaveBackup(backups, Content(QStringLiteral("later")), kTaken.addSecs(60),
-                                      &error),
+    QVERIFY2(saves::WriteSaveBackup(backups, Content(QStringLiteral("later")), kTaken.addSecs(60),
+                                    &error),
              qPrintable(error));
-    QCOMPARE(cleaner::ListSaveBackups(backups).size(), 2);
+    QCOMPARE(saves::ListSaveBackups(backups).size(), 2);
 }
 
 void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
@@ -244,7 +244,7 @@ void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
     QVERIFY(data.Ok());
     const auto listing = [&] {
         const QMap<QString, QByteArray> files =
-            cleaner::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
+            saves::FlashPlayerSaves(root.path(), QStringLiteral("127.0.0.1"));
         QStringList entries;
         for (auto file = files.begin(); file != files.end(); ++file)
             entries << file.key() + u'=' + QString::fromLatin1(file.value());
@@ -260,7 +260,7 @@ void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
     // Undone after the files went in, as when the local storage refuses its part.
     {
         platform::FileReplacement replacement;
-        QVERIFY2(cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error),
+        QVERIFY2(saves::RestoreFlashPlayerFiles(root.path(), files, replacement, &error),
                  qPrintable(error));
         QCOMPARE(listing().first(), QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=new"));
         replacement.Undo();
@@ -275,7 +275,7 @@ void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
     files.insert(QStringLiteral("#SharedObjects/K2X9/127.0.0.1/taken.sol"), "new");
     {
         platform::FileReplacement replacement;
-        QVERIFY(!cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
+        QVERIFY(!saves::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
         QVERIFY(!error.isEmpty());
     }
     QCOMPARE(listing(), undone);
@@ -284,7 +284,7 @@ void tst_SaveBackups::aRestoreChangesAllFilesOrNone()
     files.remove(QStringLiteral("#SharedObjects/K2X9/127.0.0.1/taken.sol"));
     {
         platform::FileReplacement replacement;
-        QVERIFY(cleaner::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
+        QVERIFY(saves::RestoreFlashPlayerFiles(root.path(), files, replacement, &error));
         replacement.Keep();
     }
     QCOMPARE(listing(), QStringList({QStringLiteral("#SharedObjects/K2X9/127.0.0.1/a.sol=new"),

@@ -1,6 +1,6 @@
-#include "cleaner/saveexport.h"
-#include "cleaner/saveimport.h"
 #include "fulldisk.h"
+#include "saves/saveexport.h"
+#include "saves/saveimport.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +30,8 @@ QByteArray ReadFile(const QString& path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(cleaner::StoredSaves)
-Q_DECLARE_METATYPE(cleaner::ImportPlan::Outcome)
+Q_DECLARE_METATYPE(saves::StoredSaves)
+Q_DECLARE_METATYPE(saves::ImportPlan::Outcome)
 
 class tst_SaveExchange : public QObject {
     Q_OBJECT
@@ -45,8 +45,8 @@ private slots:
 
 void tst_SaveExchange::importGoesAllOrNothing_data()
 {
-    using Outcome = cleaner::ImportPlan::Outcome;
-    QTest::addColumn<cleaner::StoredSaves>("existing");
+    using Outcome = saves::ImportPlan::Outcome;
+    QTest::addColumn<saves::StoredSaves>("existing");
     QTest::addColumn<QStringList>("fileNames");
     QTest::addColumn<Outcome>("outcome");
     // Written: the keys; refused: the file named.
@@ -54,8 +54,8 @@ void tst_SaveExchange::importGoesAllOrNothing_data()
 
     const QByteArray valid = Fixture("vesk_demo.sol");
     QVERIFY(!valid.isEmpty());
-    const cleaner::StoredSaves game = {{kGame + QStringLiteral("vesk_demo"), QStringLiteral("old")},
-                                       {kGame + QStringLiteral("options"), QStringLiteral("old")}};
+    const saves::StoredSaves game = {{kGame + QStringLiteral("vesk_demo"), QStringLiteral("old")},
+                                     {kGame + QStringLiteral("options"), QStringLiteral("old")}};
     QTest::newRow("same name replaces") << game << QStringList{QStringLiteral("vesk_demo.sol")}
                                         << Outcome::Write
                                         << QStringList{kGame + QStringLiteral("vesk_demo")};
@@ -63,12 +63,12 @@ void tst_SaveExchange::importGoesAllOrNothing_data()
         << game << QStringList{QStringLiteral("hero.SOL"), QStringLiteral("options.sol")}
         << Outcome::Write
         << QStringList{kGame + QStringLiteral("hero"), kGame + QStringLiteral("options")};
-    cleaner::StoredSaves twoMovies = game;
+    saves::StoredSaves twoMovies = game;
     twoMovies.insert(QStringLiteral("127.0.0.1/flash/lobby.swf/a"), QStringLiteral("old"));
     QTest::newRow("the movie most saves belong to")
         << twoMovies << QStringList{QStringLiteral("hero.sol")} << Outcome::Write
         << QStringList{kGame + QStringLiteral("hero")};
-    QTest::newRow("no saves yet") << cleaner::StoredSaves()
+    QTest::newRow("no saves yet") << saves::StoredSaves()
                                   << QStringList{QStringLiteral("vesk_demo.sol")}
                                   << Outcome::NoSavesYet << QStringList();
     QTest::newRow("one invalid file refuses all")
@@ -77,8 +77,8 @@ void tst_SaveExchange::importGoesAllOrNothing_data()
                        QStringLiteral("hero.sol")}
         << Outcome::Refused << QStringList{QStringLiteral("broken.sol")};
     QTest::newRow("an invalid file is named even without saves")
-        << cleaner::StoredSaves() << QStringList{QStringLiteral("broken.sol")}
-        << Outcome::Refused << QStringList{QStringLiteral("broken.sol")};
+        << saves::StoredSaves() << QStringList{QStringLiteral("broken.sol")} << Outcome::Refused
+        << QStringList{QStringLiteral("broken.sol")};
     QTest::newRow("two files for one save")
         << game << QStringList{QStringLiteral("a/vesk_demo.sol"), QStringLiteral("b/vesk_demo.sol")}
         << Outcome::Refused << QStringList{QStringLiteral("b/vesk_demo.sol")};
@@ -86,19 +86,19 @@ void tst_SaveExchange::importGoesAllOrNothing_data()
 
 void tst_SaveExchange::importGoesAllOrNothing()
 {
-    QFETCH(cleaner::StoredSaves, existing);
+    QFETCH(saves::StoredSaves, existing);
     QFETCH(QStringList, fileNames);
-    QFETCH(cleaner::ImportPlan::Outcome, outcome);
+    QFETCH(saves::ImportPlan::Outcome, outcome);
     QFETCH(QStringList, expected);
     const QByteArray valid = Fixture("vesk_demo.sol");
-    QList<cleaner::ImportedFile> files;
+    QList<saves::ImportedFile> files;
     for (const QString& name : fileNames)
         files.append({name, name.contains(QStringLiteral("broken")) ? valid.chopped(1) : valid});
 
-    const cleaner::ImportPlan plan = cleaner::PlanImport(existing, files);
+    const saves::ImportPlan plan = saves::PlanImport(existing, files);
 
     QCOMPARE(plan.outcome, outcome);
-    if (outcome == cleaner::ImportPlan::Outcome::Refused) {
+    if (outcome == saves::ImportPlan::Outcome::Refused) {
         QCOMPARE(plan.refusedFile, expected.first());
         QVERIFY(plan.saves.isEmpty());
         return;
@@ -117,12 +117,12 @@ void tst_SaveExchange::exportWritesTheStoredBytesAndNeverOverwrites()
     QFile mine(folder.filePath(QStringLiteral("vesk_demo.sol")));
     QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
     mine.close();
-    const cleaner::StoredSaves saves = {{kGame + QStringLiteral("vesk_demo"), Stored(played)},
-                                        {QStringLiteral("127.0.0.1/x.swf/vesk_demo"), Stored(first)},
-                                        {kGame + QStringLiteral("junk"), QStringLiteral("saved")}};
+    const saves::StoredSaves saves = {{kGame + QStringLiteral("vesk_demo"), Stored(played)},
+                                      {QStringLiteral("127.0.0.1/x.swf/vesk_demo"), Stored(first)},
+                                      {kGame + QStringLiteral("junk"), QStringLiteral("saved")}};
     QString error;
 
-    const QStringList written = cleaner::ExportSaves(folder.path(), saves, &error);
+    const QStringList written = saves::ExportSaves(folder.path(), saves, &error);
 
     QCOMPARE(error, QString());
     // Not a .sol file: left out.
@@ -134,8 +134,8 @@ void tst_SaveExchange::exportWritesTheStoredBytesAndNeverOverwrites()
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("junk.sol"))));
 
     // A folder that is not there: the export says where it stopped.
-    QVERIFY(cleaner::ExportSaves(folder.filePath(QStringLiteral("missing")), saves, &error)
-                .isEmpty());
+    QVERIFY(
+        saves::ExportSaves(folder.filePath(QStringLiteral("missing")), saves, &error).isEmpty());
     QVERIFY(error.startsWith(folder.filePath(QStringLiteral("missing"))));
 }
 
@@ -146,11 +146,11 @@ void tst_SaveExchange::anExportOnAFullDiskLeavesNoFile()
     FullDisk disk;
     QVERIFY2(disk.Error().isEmpty(), qPrintable(disk.Error()));
     QVERIFY(disk.Fill());
-    const cleaner::StoredSaves saves = {
+    const saves::StoredSaves saves = {
         {kGame + QStringLiteral("vesk_demo"), Stored(Fixture("vesk_demo.sol"))}};
     QString error;
 
-    QCOMPARE(cleaner::ExportSaves(disk.Path(), saves, &error), QStringList());
+    QCOMPARE(saves::ExportSaves(disk.Path(), saves, &error), QStringList());
 
     QCOMPARE(error, disk.Path() + QStringLiteral("/vesk_demo.sol"));
     QCOMPARE(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

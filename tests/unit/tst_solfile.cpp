@@ -1,4 +1,4 @@
-#include "cleaner/solfile.h"
+#include "saves/solfile.h"
 
 #include <QFile>
 #include <QTest>
@@ -59,7 +59,7 @@ private slots:
 // The demo game's saves as the emulator kept them: AMF0, numbers.
 void tst_SolFile::readsWhatTheEmulatorWrote()
 {
-    const cleaner::SolReading first = cleaner::ReadSol(Fixture("vesk_demo_first_start.sol"));
+    const saves::SolReading first = saves::ReadSol(Fixture("vesk_demo_first_start.sol"));
     QVERIFY2(first.IsValid(), qPrintable(first.error));
     QCOMPARE(first.file.name, QStringLiteral("vesk_demo"));
     QCOMPARE(first.file.amfVersion, 0);
@@ -68,10 +68,10 @@ void tst_SolFile::readsWhatTheEmulatorWrote()
     QCOMPARE(first.file.entries[0].type, QStringLiteral("number"));
     QCOMPARE(first.file.entries[0].summary, QStringLiteral("1"));
 
-    const cleaner::SolReading played = cleaner::ReadSol(Fixture("vesk_demo.sol"));
+    const saves::SolReading played = saves::ReadSol(Fixture("vesk_demo.sol"));
     QVERIFY2(played.IsValid(), qPrintable(played.error));
     QStringList pairs;
-    for (const cleaner::SolEntry& entry : played.file.entries)
+    for (const saves::SolEntry& entry : played.file.entries)
         pairs << entry.name + u'=' + entry.summary;
     QCOMPARE(pairs, QStringList({QStringLiteral("plays=1"), QStringLiteral("clicks=2"),
                                  QStringLiteral("keys=1")}));
@@ -79,11 +79,11 @@ void tst_SolFile::readsWhatTheEmulatorWrote()
 
 void tst_SolFile::readsAmf3AndAmf0Containers()
 {
-    const cleaner::SolReading amf3 = cleaner::ReadSol(Sol("s3", 3, kAmf3Body));
+    const saves::SolReading amf3 = saves::ReadSol(Sol("s3", 3, kAmf3Body));
     QVERIFY2(amf3.IsValid(), qPrintable(amf3.error));
     QCOMPARE(amf3.file.amfVersion, 3);
     QStringList pairs;
-    for (const cleaner::SolEntry& entry : amf3.file.entries)
+    for (const saves::SolEntry& entry : amf3.file.entries)
         pairs << entry.name + u' ' + entry.type + u' ' + entry.summary;
     QCOMPARE(pairs, QStringList({QStringLiteral("n integer 5"), QStringLiteral("t string hi"),
                                  QStringLiteral("o object 1"), QStringLiteral("r string hi"),
@@ -93,7 +93,7 @@ void tst_SolFile::readsAmf3AndAmf0Containers()
     const QByteArray amf0Body = U16(1) + "o" + "\x03" + U16(1) + "a" + "\x0a" +
                                 QByteArray::fromHex("00000001") + "\x05" + U16(0) + "\x09" + '\0' +
                                 U16(1) + "r" + "\x07" + U16(0) + '\0';
-    const cleaner::SolReading amf0 = cleaner::ReadSol(Sol("s0", 0, amf0Body));
+    const saves::SolReading amf0 = saves::ReadSol(Sol("s0", 0, amf0Body));
     QVERIFY2(amf0.IsValid(), qPrintable(amf0.error));
     QCOMPARE(amf0.file.entries.size(), 2);
     QCOMPARE(amf0.file.entries[0].type, QStringLiteral("object"));
@@ -106,7 +106,7 @@ void tst_SolFile::refusesBrokenFiles_data()
     // What the error says, so that each file is refused for its own fault.
     QTest::addColumn<QString>("reason");
     const QByteArray good = Fixture("vesk_demo.sol");
-    QVERIFY(cleaner::ReadSol(good).IsValid());
+    QVERIFY(saves::ReadSol(good).IsValid());
     const QByteArray body = good.mid(good.indexOf("plays") - 2);
     const auto with = [&good](qsizetype at, const char* hex) {
         QByteArray bytes = good;
@@ -148,7 +148,7 @@ void tst_SolFile::refusesBrokenFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const cleaner::SolReading reading = cleaner::ReadSol(bytes);
+    const saves::SolReading reading = saves::ReadSol(bytes);
     QVERIFY(!reading.IsValid());
     QVERIFY2(reading.error.contains(reason), qPrintable(reading.error));
 }

@@ -1,10 +1,10 @@
 // A hosted page keeps its animation frames and its timers while its window is hidden or
 // minimised, and its view comes back where it was.
 #include "clienttestmain.h"
-#include "recordingshell.h"
-#include "webhost/backgroundplay.h"
-#include "webhost/hostpage.h"
+#include "flash/backgroundplay.h"
 #include "platform/account.h"
+#include "recordingshell.h"
+#include "webhost/hostpage.h"
 #include "webhost/webprofile.h"
 
 #include <QSignalSpy>
@@ -55,7 +55,7 @@ void tst_BackgroundPlay::init()
     m_window = std::make_unique<QWidget>();
     m_window->resize(500, 400);
     m_view = new QWebEngineView(m_window.get());
-    m_view->setPage(new HostPage(m_profile, m_shell, m_view));
+    m_view->setPage(new HostPage(m_profile, m_shell, QUrl(), m_view));
     m_view->setGeometry(20, 30, 400, 300);
     m_play = std::make_unique<BackgroundPlay>(m_view);
     QSignalSpy loaded(m_view->page(), &QWebEnginePage::loadFinished);

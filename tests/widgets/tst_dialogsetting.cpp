@@ -126,6 +126,7 @@ void tst_DialogSetting::init()
     m_dialog->m_pProfile = m_profile;
     m_account = std::make_unique<QTemporaryDir>();
     m_dialog->m_strSaveBackupsFolder = m_account->filePath(QStringLiteral("save-backups"));
+    m_dialog->m_savesPlace = saves::ClientFlashSavesPlace(QUrl(base::LandingPageUrl()));
 
     const QString flashData = platform::FlashDataFolder();
     m_hostFolder = flashData + QStringLiteral("/#SharedObjects/K2X9/") + base::ResourceHost();

@@ -1,3 +1,4 @@
+#include "base/addresssettings.h"
 #include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "clienttestmain.h"
@@ -119,7 +120,7 @@ void tst_VeskDlg::initTestCase()
 void tst_VeskDlg::startsCentredBorderlessAndTitled()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -137,7 +138,7 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
 void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -165,7 +166,7 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 void tst_VeskDlg::writesTheDesktopEntry()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
 
     QFile entry(DesktopEntryPath());
@@ -195,7 +196,7 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     QFETCH(int, newInstances);
 
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     if (inGame) {
         platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -217,7 +218,7 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
 {
     QFETCH(bool, byEscape);
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
@@ -258,7 +259,7 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
     dlg.OnCancel();
@@ -312,7 +313,7 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
     QFETCH(bool, mayOutlastTheBound);
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S12&logout=") + behaviour));
 
     dlg.OnCancel();
@@ -341,7 +342,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 {
     TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
 
     // No twice, then Yes: one answer, one ending.
@@ -369,7 +370,7 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // The strips are laid out once the frame has its game shape.
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
@@ -392,7 +393,7 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QRect lobby = dlg.geometry();
@@ -416,7 +417,8 @@ void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
 void tst_VeskDlg::aNamedAccountShowsItselfAndStartsOthers()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(QStringLiteral("小号")), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(QStringLiteral("小号")), shell, *m_settings, m_profile,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QCOMPARE(dlg.windowTitle(), TextAppTitle + QStringLiteral(" - 小号"));
     QCOMPARE(dlg.findChild<CSystemTray*>()->m_nid.szTip, TextGameName + QStringLiteral(" - 小号"));
@@ -444,7 +446,7 @@ void tst_VeskDlg::aNamedAccountShowsItselfAndStartsOthers()
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
@@ -497,7 +499,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 void tst_VeskDlg::muteSilencesThePageAndShowsInTheTrayTip()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile);
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* tray = dlg.findChild<CSystemTray*>();

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace cleaner {
+namespace saves {
 
 // One name/value pair at the top of a SharedObject's data.
 struct SolEntry {
@@ -43,4 +43,4 @@ struct SolReading {
 // bytes only their class can read.
 SolReading ReadSol(const QByteArray& bytes);
 
-} // namespace cleaner
+} // namespace saves

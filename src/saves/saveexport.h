@@ -1,11 +1,11 @@
 #pragma once
 
-#include "cleaner/flashsaves.h"
+#include "saves/flashsaves.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace cleaner {
+namespace saves {
 
 // Writes each save into folder as "<name>.sol", the bytes the emulator keeps for it as they
 // are, once they read as a valid .sol file (a save that does not is left out and logged). A
@@ -14,4 +14,4 @@ namespace cleaner {
 // not be written, and the export stops there.
 QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString* error);
 
-} // namespace cleaner
+} // namespace saves

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cleaner/flashsaves.h"
 #include "platform/filereplacement.h"
+#include "saves/flashsaves.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace cleaner {
+namespace saves {
 
 // The automatic backups of the game's saves, taken before a clean-up deletes them. Each is a
 // folder of the backups folder named by the time it was taken ("20240131-235959-123"), made
@@ -54,8 +54,9 @@ QMap<QString, QByteArray> FlashPlayerSaves(const QString& flashDataFolder, const
 // read back and compared before it counts. The new backup's folder, or nothing (with error
 // set) when it could not be written whole; nothing is left behind then, and earlier backups
 // stay as they were.
-std::optional<QString> WriteSaveBackup(const QString& backupsFolder, const SaveBackupContent& content,
-                                       const QDateTime& taken, QString* error);
+std::optional<QString> WriteSaveBackup(const QString& backupsFolder,
+                                       const SaveBackupContent& content, const QDateTime& taken,
+                                       QString* error);
 
 // The complete backups, newest first.
 QList<SaveBackup> ListSaveBackups(const QString& backupsFolder);
@@ -69,4 +70,4 @@ std::optional<SaveBackupContent> ReadSaveBackup(const QString& backupFolder);
 bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString, QByteArray>& files,
                              platform::FileReplacement& replacement, QString* error);
 
-} // namespace cleaner
+} // namespace saves

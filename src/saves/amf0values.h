@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cleaner/amf3values.h"
+#include "saves/amf3values.h"
 
-namespace cleaner {
+namespace saves {
 
 // AMF0 values as a SharedObject holds them; a value may switch to AMF3 for the rest of it.
 class Amf0Values {
@@ -131,4 +131,4 @@ private:
     quint32 m_amf0Objects = 0;
 };
 
-} // namespace cleaner
+} // namespace saves

@@ -1,11 +1,11 @@
-#include "cleaner/saveimport.h"
+#include "saves/saveimport.h"
 
-#include "cleaner/solfile.h"
+#include "saves/solfile.h"
 
 #include <QFileInfo>
 #include <QMap>
 
-namespace cleaner {
+namespace saves {
 
 namespace {
 
@@ -68,4 +68,4 @@ ImportPlan PlanImport(const StoredSaves& existing, const QList<ImportedFile>& fi
     return plan;
 }
 
-} // namespace cleaner
+} // namespace saves

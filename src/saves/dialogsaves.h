@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cleaner/flashsaves.h"
+#include "saves/flashsaves.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,6 +40,8 @@ public:
     // before Create.
     QWebEngineProfile* m_pProfile = nullptr;
     QString m_strSaveBackupsFolder;
+    // Where the game's saves are. Set before Create.
+    saves::FlashSavesPlace m_savesPlace;
 
 signals:
     // Saves were written back: the running game keeps the old ones until its page reloads.
@@ -48,17 +50,17 @@ signals:
 private:
     bool OnInitDialog();
     void ReadSaves();
-    void ShowSaves(const cleaner::StoredSaves& saves);
+    void ShowSaves(const saves::StoredSaves& saves);
     void ShowBackups();
     void ExportChosen();
     void ExportAll();
-    void Export(const cleaner::StoredSaves& saves);
+    void Export(const saves::StoredSaves& saves);
     void Import();
     void ImportFiles(const QStringList& files);
     void RestoreBackup();
     // Writes saves into the storage, then reports count written as text says. The files put in
     // place with them stay when the storage took the saves, and are undone when it did not.
-    void WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count,
+    void WriteBack(const saves::StoredSaves& saves, const QString& doneText, int count,
                    std::shared_ptr<platform::FileReplacement> files = nullptr);
     void Tell(const QString& text);
     // The parent of the file choosers: the main window, so the choosers keep the desktop's
@@ -67,8 +69,7 @@ private:
 
     std::unique_ptr<Ui::CDialogSaves> m_ui;
     bool m_bHasWindow = false;
-    cleaner::FlashSavesPlace m_place;
-    cleaner::StoredSaves m_saves;
+    saves::StoredSaves m_saves;
     // Where the choosers open: the player's home at first, then the folder last chosen.
     QString m_strLastFolder;
 };

@@ -1,10 +1,10 @@
-#include "cleaner/solfile.h"
+#include "saves/solfile.h"
 
-#include "cleaner/amf0values.h"
+#include "saves/amf0values.h"
 
 #include <cstring>
 
-namespace cleaner {
+namespace saves {
 
 namespace {
 
@@ -88,4 +88,4 @@ SolReading ReadSol(const QByteArray& bytes)
     return SolReader(bytes).Read();
 }
 
-} // namespace cleaner
+} // namespace saves

@@ -1,8 +1,9 @@
-#include "cleaner/savebackups.h"
+#include "saves/savebackups.h"
 
-#include "cleaner/hostfolders.h"
-#include "cleaner/removalwalks.h"
+#include "platform/treeremoval.h"
 #include "platform/wholefiles.h"
+#include "saves/hostfolders.h"
+#include "saves/saveslog.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,9 @@
 
 #include <cerrno>
 
-namespace cleaner {
+namespace saves {
 
+using platform::ChildPath;
 using platform::Create;
 using platform::OpenFolder;
 
@@ -31,7 +33,8 @@ const QRegularExpression kBackupName(QStringLiteral("^\\d{8}-\\d{6}-\\d{3}(-\\d+
 
 QStringList BackupNamesOldestFirst(const QString& backupsFolder)
 {
-    QStringList names = QDir(backupsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names =
+        QDir(backupsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     names.removeIf([](const QString& name) { return !kBackupName.match(name).hasMatch(); });
     return names;
 }
@@ -52,7 +55,8 @@ bool StageFilesBelow(const OpenFolder& base, const QMap<QString, QByteArray>& fi
         const auto [folderPath, name] = SplitPath(QFile::encodeName(file.key()));
         OpenFolder folder = base.Below(folderPath, Create::Yes);
         QString reason;
-        if (!folder.IsOpen() || !replacement.Stage(std::move(folder), name, file.value(), &reason)) {
+        if (!folder.IsOpen() ||
+            !replacement.Stage(std::move(folder), name, file.value(), &reason)) {
             *error = QStringLiteral("cannot write %1: %2")
                          .arg(file.key(), reason.isEmpty() ? QStringLiteral("no folder") : reason);
             return false;
@@ -75,7 +79,8 @@ bool WriteContent(const QString& folderPath, const SaveBackupContent& content, Q
     QString reason;
     if (!folder.IsOpen() ||
         platform::WriteWholeFile(folder.Fd(), kStorageFile, StorageJson(content.storage),
-                                 platform::Overwrite::No, &reason) != platform::WriteOutcome::Written) {
+                                 platform::Overwrite::No,
+                                 &reason) != platform::WriteOutcome::Written) {
         *error = QStringLiteral("cannot write %1 in %2: %3")
                      .arg(QString::fromLatin1(kStorageFile), folderPath, reason);
         return false;
@@ -117,7 +122,8 @@ void RemoveOldBackups(const QString& backupsFolder)
 {
     const QStringList names = BackupNamesOldestFirst(backupsFolder);
     for (qsizetype i = 0; i + kKeptSaveBackups < names.size(); ++i)
-        DeleteFolderTree(QFile::encodeName(backupsFolder + u'/' + names[i]));
+        platform::TreeRemoval(lcSaves()).DeleteFolderTree(
+            QFile::encodeName(backupsFolder + u'/' + names[i]));
 }
 
 std::optional<QByteArray> ReadBackupFile(int folderFd, const QByteArray& name, qint64 limit,
@@ -127,7 +133,7 @@ std::optional<QByteArray> ReadBackupFile(int folderFd, const QByteArray& name, q
     std::optional<QByteArray> bytes =
         platform::ReadRegularFile(folderFd, name, limit, platform::Follow::No, &error);
     if (!bytes)
-        qCWarning(lcRemoval).noquote() << "Cannot read" << QFile::decodeName(path) << ':' << error;
+        qCWarning(lcSaves).noquote() << "Cannot read" << QFile::decodeName(path) << ':' << error;
     return bytes;
 }
 
@@ -161,27 +167,35 @@ QMap<QString, QByteArray> FlashPlayerSaves(const QString& flashDataFolder, const
 {
     QMap<QString, QByteArray> saves;
     const QByteArray root = QFile::encodeName(flashDataFolder);
-    ForEachHostEntry(root, host, [&](OpenFolder& parent, const char* name, platform::EntryKind kind,
-                                     const QByteArray& relative) {
-        if (kind != platform::EntryKind::Folder)
-            return;
-        OpenFolder hostFolder(parent.Fd(), name, platform::Follow::No);
-        ForEachFileBelow(hostFolder, relative, [&](OpenFolder& folder, const char* fileName,
-                                                   platform::EntryKind, const QByteArray& path) {
-            // A folder inside a host's folder may name the host again; its files are in.
-            if (!IsFlashPlayerSave(fileName) || saves.contains(QFile::decodeName(path)))
-                return;
-            // One that cannot be read is not in the backup, and so the clean-up keeps it.
-            if (const std::optional<QByteArray> bytes = ReadBackupFile(
-                    folder.Fd(), fileName, kLargestSaveFile, ChildPath(root, path.constData())))
-                saves.insert(QFile::decodeName(path), *bytes);
-        });
-    });
+    ForEachHostEntry(root, host,
+                     [&](OpenFolder& parent, const char* name, platform::EntryKind kind,
+                         const QByteArray& relative) {
+                         if (kind != platform::EntryKind::Folder)
+                             return;
+                         OpenFolder hostFolder(parent.Fd(), name, platform::Follow::No);
+                         ForEachFileBelow(
+                             hostFolder, relative,
+                             [&](OpenFolder& folder, const char* fileName, platform::EntryKind,
+                                 const QByteArray& path) {
+                                 // A folder inside a host's folder may name the host again; its
+                                 // files are in.
+                                 if (!IsFlashPlayerSave(fileName) ||
+                                     saves.contains(QFile::decodeName(path)))
+                                     return;
+                                 // One that cannot be read is not in the backup, and so the
+                                 // clean-up keeps it.
+                                 if (const std::optional<QByteArray> bytes =
+                                         ReadBackupFile(folder.Fd(), fileName, kLargestSaveFile,
+                                                        ChildPath(root, path.constData())))
+                                     saves.insert(QFile::decodeName(path), *bytes);
+                             });
+                     });
     return saves;
 }
 
-std::optional<QString> WriteSaveBackup(const QString& backupsFolder, const SaveBackupContent& content,
-                                       const QDateTime& taken, QString* error)
+std::optional<QString> WriteSaveBackup(const QString& backupsFolder,
+                                       const SaveBackupContent& content, const QDateTime& taken,
+                                       QString* error)
 {
     if (!QDir().mkpath(backupsFolder)) {
         *error = QStringLiteral("cannot make %1").arg(backupsFolder);
@@ -197,7 +211,7 @@ std::optional<QString> WriteSaveBackup(const QString& backupsFolder, const SaveB
     if (!WriteCheckedContent(unfinished, content, error) || !QDir().rename(unfinished, folder)) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot rename %1").arg(unfinished);
-        DeleteFolderTree(QFile::encodeName(unfinished));
+        platform::TreeRemoval(lcSaves()).DeleteFolderTree(QFile::encodeName(unfinished));
         return std::nullopt;
     }
     RemoveOldBackups(backupsFolder);
@@ -233,13 +247,14 @@ std::optional<SaveBackupContent> ReadSaveBackup(const QString& backupFolder)
         return errno == ENOENT ? std::optional(content) : std::nullopt;
     bool whole = true;
     const QByteArray flashPlayerPath = QFile::encodeName(backupFolder) + '/' + kFlashPlayerFolder;
-    ForEachFileBelow(flashPlayer, {}, [&](OpenFolder& folder, const char* name, platform::EntryKind,
-                                          const QByteArray& path) {
-        const std::optional<QByteArray> bytes = ReadBackupFile(
-            folder.Fd(), name, kLargestSaveFile, ChildPath(flashPlayerPath, path.constData()));
-        whole = whole && bytes;
-        content.flashPlayerFiles.insert(QFile::decodeName(path), bytes.value_or(QByteArray()));
-    });
+    ForEachFileBelow(
+        flashPlayer, {},
+        [&](OpenFolder& folder, const char* name, platform::EntryKind, const QByteArray& path) {
+            const std::optional<QByteArray> bytes = ReadBackupFile(
+                folder.Fd(), name, kLargestSaveFile, ChildPath(flashPlayerPath, path.constData()));
+            whole = whole && bytes;
+            content.flashPlayerFiles.insert(QFile::decodeName(path), bytes.value_or(QByteArray()));
+        });
     return whole ? std::optional(content) : std::nullopt;
 }
 
@@ -257,4 +272,4 @@ bool RestoreFlashPlayerFiles(const QString& flashDataFolder, const QMap<QString,
     return false;
 }
 
-} // namespace cleaner
+} // namespace saves

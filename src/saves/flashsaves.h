@@ -10,7 +10,7 @@
 
 class QWebEngineProfile;
 
-namespace cleaner {
+namespace saves {
 
 // Where the game's Flash saves live for this client.
 struct FlashSavesPlace {
@@ -26,7 +26,7 @@ struct FlashSavesPlace {
 };
 
 // The client's: the game pages are the platform's own, so their origin is the landing page's.
-FlashSavesPlace ClientFlashSavesPlace();
+FlashSavesPlace ClientFlashSavesPlace(const QUrl& landingPage);
 
 // Saves by key, each with the text local storage holds for it.
 using StoredSaves = QMap<QString, QString>;
@@ -45,9 +45,9 @@ void ReadGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const QSt
 // keeps what it held. False when not all were set or the storage did not answer.
 void WriteGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const StoredSaves& saves,
                     std::function<void(bool)> done);
-// Removes the keys, each one found written to the removal log; false when the storage did not
-// answer.
+// Removes the keys; done gets those that were there and went, or nothing when the storage did
+// not answer.
 void RemoveGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const QStringList& keys,
-                     std::function<void(bool)> done);
+                     std::function<void(std::optional<QStringList> removed)> done);
 
-} // namespace cleaner
+} // namespace saves

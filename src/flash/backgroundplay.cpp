@@ -1,4 +1,4 @@
-#include "webhost/backgroundplay.h"
+#include "flash/backgroundplay.h"
 
 #include <QTimer>
 #include <QWebEnginePage>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cleaner/amfinput.h"
+#include "saves/amfinput.h"
 
 #include <QList>
 
-namespace cleaner {
+namespace saves {
 
 // AMF3 values as a SharedObject holds them, with the reference tables of strings, objects and
 // traits that AMF3 keeps for the whole file.
@@ -287,4 +287,4 @@ private:
     QList<Traits> m_amf3Traits;
 };
 
-} // namespace cleaner
+} // namespace saves

@@ -1,6 +1,6 @@
-#include "cleaner/hostmatch.h"
+#include "saves/hostmatch.h"
 
-namespace cleaner {
+namespace saves {
 
 bool NamesHost(QStringView name, QStringView host)
 {
@@ -13,4 +13,4 @@ bool NamesHost(QStringView name, QStringView host)
     return rest == 0 || bare.at(rest - 1) == u'.';
 }
 
-} // namespace cleaner
+} // namespace saves

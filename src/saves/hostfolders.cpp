@@ -1,11 +1,12 @@
-#include "cleaner/hostfolders.h"
+#include "saves/hostfolders.h"
 
-#include "cleaner/hostmatch.h"
+#include "saves/hostmatch.h"
 
 #include <QFile>
 
-namespace cleaner {
+namespace saves {
 
+using platform::ChildPath;
 using platform::EntryKind;
 using platform::Follow;
 using platform::OpenFolder;
@@ -32,13 +33,6 @@ void ForEachHostEntryBelow(OpenFolder& folder, const QByteArray& relative, const
 
 } // namespace
 
-QByteArray ChildPath(const QByteArray& relative, const char* name)
-{
-    if (relative.isEmpty())
-        return name;
-    return relative.endsWith('/') ? relative + name : relative + '/' + name;
-}
-
 void ForEachHostEntry(const QByteArray& root, const QString& host, const EntryVisit& visit)
 {
     if (host.isEmpty())
@@ -63,4 +57,4 @@ void ForEachFileBelow(OpenFolder& folder, const QByteArray& relative, const Entr
     }
 }
 
-} // namespace cleaner
+} // namespace saves

@@ -1,12 +1,12 @@
-#include "cleaner/saveexport.h"
+#include "saves/saveexport.h"
 
-#include "cleaner/removalwalks.h"
-#include "cleaner/solfile.h"
 #include "platform/wholefiles.h"
+#include "saves/saveslog.h"
+#include "saves/solfile.h"
 
 #include <QDir>
 
-namespace cleaner {
+namespace saves {
 
 namespace {
 
@@ -29,7 +29,7 @@ QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString
         const QByteArray bytes = QByteArray::fromBase64(save.value().toLatin1());
         const SolReading reading = ReadSol(bytes);
         if (!reading.IsValid()) {
-            qCWarning(lcRemoval).noquote()
+            qCWarning(lcSaves).noquote()
                 << "Save" << save.key() << "not exported, not a .sol file:" << reading.error;
             continue;
         }
@@ -41,8 +41,8 @@ QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString
             kNameAttempts, bytes, &reason);
         if (path.isEmpty()) {
             *error = QDir(folder).filePath(FileName(name, 1));
-            qCWarning(lcRemoval).noquote() << "Cannot export" << save.key() << "to" << folder << ':'
-                                           << reason;
+            qCWarning(lcSaves).noquote()
+                << "Cannot export" << save.key() << "to" << folder << ':' << reason;
             return written;
         }
         written << path;
@@ -50,4 +50,4 @@ QStringList ExportSaves(const QString& folder, const StoredSaves& saves, QString
     return written;
 }
 
-} // namespace cleaner
+} // namespace saves

@@ -1,14 +1,14 @@
-#include "cleaner/savesmessage.h"
+#include "saves/savesmessage.h"
 
 #include "base/texttable.h"
+#include "saves/saveslog.h"
 #include "skin/dialogflags.h"
-#include "cleaner/removalwalks.h"
 
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace cleaner {
+namespace saves {
 
 QString SavesDialogStyle()
 {
@@ -18,7 +18,7 @@ QString SavesDialogStyle()
 
 void ShowSavesMessage(QWidget* parent, const QString& title, const QString& text)
 {
-    qCInfo(lcRemoval).noquote() << "Told the player:" << text;
+    qCInfo(lcSaves).noquote() << "Told the player:" << text;
     auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent,
                                 kDialogWindowFlags);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -30,4 +30,4 @@ void ShowSavesMessage(QWidget* parent, const QString& title, const QString& text
     box->open();
 }
 
-} // namespace cleaner
+} // namespace saves

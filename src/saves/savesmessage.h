@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace cleaner {
+namespace saves {
 
 // The style sheet of the save manager and its messages, in the cleaner's colours.
 QString SavesDialogStyle();
@@ -13,4 +13,4 @@ QString SavesDialogStyle();
 // without holding the caller up; the text also goes to the log.
 void ShowSavesMessage(QWidget* parent, const QString& title, const QString& text);
 
-} // namespace cleaner
+} // namespace saves

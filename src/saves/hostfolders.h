@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace cleaner {
+namespace saves {
 
 // The walks to a host's folders in the Flash Player's data folder and to the files inside
 // them, shared by the saves' backup and their removal so that both find the same files. They
@@ -27,7 +27,4 @@ void ForEachHostEntry(const QByteArray& root, const QString& host, const EntryVi
 void ForEachFileBelow(platform::OpenFolder& folder, const QByteArray& relative,
                       const EntryVisit& visit);
 
-// relative extended by name.
-QByteArray ChildPath(const QByteArray& relative, const char* name);
-
-} // namespace cleaner
+} // namespace saves

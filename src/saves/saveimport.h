@@ -1,12 +1,12 @@
 #pragma once
 
-#include "cleaner/flashsaves.h"
+#include "saves/flashsaves.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-namespace cleaner {
+namespace saves {
 
 struct ImportedFile {
     // The file's own name, which names the save: "vesk_demo.sol" is the save "vesk_demo".
@@ -31,4 +31,4 @@ struct ImportPlan {
 // yet there is no such place, and nothing is imported.
 ImportPlan PlanImport(const StoredSaves& existing, const QList<ImportedFile>& files);
 
-} // namespace cleaner
+} // namespace saves

@@ -2,7 +2,7 @@
 
 #include <QStringView>
 
-namespace cleaner {
+namespace saves {
 
 // Whether a name stands for host or one of its subdomains: a Flash Player data folder
 // ("127.0.0.1", "#127.0.0.1", "cdn.game.example") or the host part of a saved-data key. The
@@ -11,4 +11,4 @@ namespace cleaner {
 // An empty host names nothing.
 bool NamesHost(QStringView name, QStringView host);
 
-} // namespace cleaner
+} // namespace saves

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-namespace cleaner {
+namespace saves {
 
 // A value read from AMF data: its type and, for the top-level pairs, a short summary.
 struct AmfValue {
@@ -101,4 +101,4 @@ private:
     QString m_error;
 };
 
-} // namespace cleaner
+} // namespace saves

@@ -1,13 +1,13 @@
-#include "cleaner/dialogsaves.h"
+#include "saves/dialogsaves.h"
 
 #include "base/texttable.h"
-#include "skin/dialogflags.h"
-#include "cleaner/removalwalks.h"
-#include "cleaner/saveexport.h"
-#include "cleaner/saveimport.h"
-#include "cleaner/savebackups.h"
-#include "cleaner/savesmessage.h"
 #include "platform/wholefiles.h"
+#include "saves/savebackups.h"
+#include "saves/saveexport.h"
+#include "saves/saveimport.h"
+#include "saves/saveslog.h"
+#include "saves/savesmessage.h"
+#include "skin/dialogflags.h"
 #include "ui_dialogsaves.h"
 
 #include <QDir>
@@ -30,10 +30,10 @@ QString SizeText(qsizetype bytes)
 
 CDialogSaves::CDialogSaves(QWidget* parent)
     : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::CDialogSaves>()),
-      m_place(cleaner::ClientFlashSavesPlace()), m_strLastFolder(QDir::homePath())
+      m_strLastFolder(QDir::homePath())
 {
     m_ui->setupUi(this);
-    setStyleSheet(cleaner::SavesDialogStyle());
+    setStyleSheet(saves::SavesDialogStyle());
     connect(m_ui->exportChosenButton, &QPushButton::clicked, this, &CDialogSaves::ExportChosen);
     connect(m_ui->exportAllButton, &QPushButton::clicked, this, &CDialogSaves::ExportAll);
     connect(m_ui->importButton, &QPushButton::clicked, this, &CDialogSaves::Import);
@@ -84,32 +84,32 @@ QWidget* CDialogSaves::ChooserParent()
 
 void CDialogSaves::Tell(const QString& text)
 {
-    cleaner::ShowSavesMessage(this, TextSavesTitle, text);
+    saves::ShowSavesMessage(this, TextSavesTitle, text);
 }
 
 void CDialogSaves::ReadSaves()
 {
     QPointer<CDialogSaves> self(this);
-    cleaner::ReadGameSaves(m_pProfile, m_place.gameOrigin, m_place.host,
-                           [self](std::optional<cleaner::StoredSaves> saves) {
-                               if (!self)
-                                   return;
-                               if (!saves) {
-                                   self->Tell(TextSavesUnreachable);
-                                   return;
-                               }
-                               self->ShowSaves(*saves);
-                           });
+    saves::ReadGameSaves(m_pProfile, m_savesPlace.gameOrigin, m_savesPlace.host,
+                         [self](std::optional<saves::StoredSaves> saves) {
+                             if (!self)
+                                 return;
+                             if (!saves) {
+                                 self->Tell(TextSavesUnreachable);
+                                 return;
+                             }
+                             self->ShowSaves(*saves);
+                         });
 }
 
-void CDialogSaves::ShowSaves(const cleaner::StoredSaves& saves)
+void CDialogSaves::ShowSaves(const saves::StoredSaves& saves)
 {
     m_saves = saves;
     m_ui->savesList->clear();
     for (auto save = saves.begin(); save != saves.end(); ++save) {
         const qsizetype size = QByteArray::fromBase64(save.value().toLatin1()).size();
-        auto* item = new QTreeWidgetItem(
-            m_ui->savesList, {cleaner::SaveName(save.key()), SizeText(size)});
+        auto* item =
+            new QTreeWidgetItem(m_ui->savesList, {saves::SaveName(save.key()), SizeText(size)});
         item->setData(0, kKeyRole, save.key());
         item->setToolTip(0, save.key());
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -121,7 +121,7 @@ void CDialogSaves::ShowSaves(const cleaner::StoredSaves& saves)
 void CDialogSaves::ShowBackups()
 {
     m_ui->backupsList->clear();
-    for (const cleaner::SaveBackup& backup : cleaner::ListSaveBackups(m_strSaveBackupsFolder)) {
+    for (const saves::SaveBackup& backup : saves::ListSaveBackups(m_strSaveBackupsFolder)) {
         auto* item = new QListWidgetItem(
             TextSavesBackupEntry.arg(backup.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                 .arg(backup.saveCount),
@@ -134,7 +134,7 @@ void CDialogSaves::ShowBackups()
 
 void CDialogSaves::ExportChosen()
 {
-    cleaner::StoredSaves chosen;
+    saves::StoredSaves chosen;
     for (const QTreeWidgetItem* item : m_ui->savesList->selectedItems()) {
         const QString key = item->data(0, kKeyRole).toString();
         chosen.insert(key, m_saves.value(key));
@@ -155,7 +155,7 @@ void CDialogSaves::ExportAll()
     Export(m_saves);
 }
 
-void CDialogSaves::Export(const cleaner::StoredSaves& saves)
+void CDialogSaves::Export(const saves::StoredSaves& saves)
 {
     // Qt's own chooser: the same on every desktop, and a path can be typed into it.
     const QString folder = QFileDialog::getExistingDirectory(
@@ -165,7 +165,7 @@ void CDialogSaves::Export(const cleaner::StoredSaves& saves)
         return;
     m_strLastFolder = folder;
     QString failed;
-    const QStringList written = cleaner::ExportSaves(folder, saves, &failed);
+    const QStringList written = saves::ExportSaves(folder, saves, &failed);
     if (!failed.isEmpty()) {
         Tell(TextSavesExportFailed.arg(QDir::toNativeSeparators(failed)));
         return;
@@ -186,16 +186,16 @@ void CDialogSaves::Import()
 
 void CDialogSaves::ImportFiles(const QStringList& files)
 {
-    QList<cleaner::ImportedFile> imported;
+    QList<saves::ImportedFile> imported;
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
         // A pipe or a device named like a save is refused at once rather than waited on.
         QString error;
         const std::optional<QByteArray> bytes =
-            platform::ReadRegularFile(path, cleaner::kLargestSaveFile, &error);
+            platform::ReadRegularFile(path, saves::kLargestSaveFile, &error);
         if (!bytes) {
-            qCWarning(cleaner::lcRemoval).noquote() << "Import refused, cannot read" << path << ':'
-                                                    << error;
+            qCWarning(saves::lcSaves).noquote()
+                << "Import refused, cannot read" << path << ':' << error;
             Tell(TextSavesImportRefused.arg(name));
             return;
         }
@@ -203,30 +203,30 @@ void CDialogSaves::ImportFiles(const QStringList& files)
     }
     // The keys the saves have now decide where the files go.
     QPointer<CDialogSaves> self(this);
-    cleaner::ReadGameSaves(
-        m_pProfile, m_place.gameOrigin, m_place.host,
-        [self, imported](std::optional<cleaner::StoredSaves> saves) {
-            if (!self)
-                return;
-            if (!saves) {
-                self->Tell(TextSavesUnreachable);
-                return;
-            }
-            const cleaner::ImportPlan plan = cleaner::PlanImport(*saves, imported);
-            switch (plan.outcome) {
-            case cleaner::ImportPlan::Outcome::Refused:
-                qCWarning(cleaner::lcRemoval).noquote()
-                    << "Import refused, not a valid save:" << plan.refusedFile;
-                self->Tell(TextSavesImportRefused.arg(plan.refusedFile));
-                return;
-            case cleaner::ImportPlan::Outcome::NoSavesYet:
-                self->Tell(TextSavesNoSavesYet);
-                return;
-            case cleaner::ImportPlan::Outcome::Write:
-                self->WriteBack(plan.saves, TextSavesImported, int(plan.saves.size()));
-                return;
-            }
-        });
+    saves::ReadGameSaves(m_pProfile, m_savesPlace.gameOrigin, m_savesPlace.host,
+                         [self, imported](std::optional<saves::StoredSaves> saves) {
+                             if (!self)
+                                 return;
+                             if (!saves) {
+                                 self->Tell(TextSavesUnreachable);
+                                 return;
+                             }
+                             const saves::ImportPlan plan = saves::PlanImport(*saves, imported);
+                             switch (plan.outcome) {
+                             case saves::ImportPlan::Outcome::Refused:
+                                 qCWarning(saves::lcSaves).noquote()
+                                     << "Import refused, not a valid save:" << plan.refusedFile;
+                                 self->Tell(TextSavesImportRefused.arg(plan.refusedFile));
+                                 return;
+                             case saves::ImportPlan::Outcome::NoSavesYet:
+                                 self->Tell(TextSavesNoSavesYet);
+                                 return;
+                             case saves::ImportPlan::Outcome::Write:
+                                 self->WriteBack(plan.saves, TextSavesImported,
+                                                 int(plan.saves.size()));
+                                 return;
+                             }
+                         });
 }
 
 void CDialogSaves::RestoreBackup()
@@ -237,38 +237,38 @@ void CDialogSaves::RestoreBackup()
         return;
     }
     const QString folder = item->data(kKeyRole).toString();
-    const std::optional<cleaner::SaveBackupContent> backup = cleaner::ReadSaveBackup(folder);
+    const std::optional<saves::SaveBackupContent> backup = saves::ReadSaveBackup(folder);
     // The backup's files go back only together with its local-storage saves.
     auto files = std::make_shared<platform::FileReplacement>();
     QString error;
-    if (!backup || !cleaner::RestoreFlashPlayerFiles(m_place.flashDataFolder,
-                                                     backup->flashPlayerFiles, *files, &error)) {
-        qCWarning(cleaner::lcRemoval).noquote() << "Cannot restore the backup" << folder << error;
+    if (!backup || !saves::RestoreFlashPlayerFiles(m_savesPlace.flashDataFolder,
+                                                   backup->flashPlayerFiles, *files, &error)) {
+        qCWarning(saves::lcSaves).noquote() << "Cannot restore the backup" << folder << error;
         Tell(TextSavesWriteFailed);
         return;
     }
     WriteBack(backup->storage, TextSavesRestored, backup->SaveCount(), files);
 }
 
-void CDialogSaves::WriteBack(const cleaner::StoredSaves& saves, const QString& doneText, int count,
+void CDialogSaves::WriteBack(const saves::StoredSaves& saves, const QString& doneText, int count,
                              std::shared_ptr<platform::FileReplacement> files)
 {
     QPointer<CDialogSaves> self(this);
-    cleaner::WriteGameSaves(m_pProfile, m_place.gameOrigin, saves,
-                            [self, doneText, count, files](bool written) {
-                                if (files && written)
-                                    files->Keep();
-                                else if (files)
-                                    files->Undo();
-                                if (!self)
-                                    return;
-                                if (!written) {
-                                    qCWarning(cleaner::lcRemoval) << "The saves could not be written back";
-                                    self->Tell(TextSavesWriteFailed);
-                                    return;
-                                }
-                                emit self->savesReplaced();
-                                self->Tell(doneText.arg(count));
-                                self->ReadSaves();
-                            });
+    saves::WriteGameSaves(
+        m_pProfile, m_savesPlace.gameOrigin, saves, [self, doneText, count, files](bool written) {
+            if (files && written)
+                files->Keep();
+            else if (files)
+                files->Undo();
+            if (!self)
+                return;
+            if (!written) {
+                qCWarning(saves::lcSaves) << "The saves could not be written back";
+                self->Tell(TextSavesWriteFailed);
+                return;
+            }
+            emit self->savesReplaced();
+            self->Tell(doneText.arg(count));
+            self->ReadSaves();
+        });
 }

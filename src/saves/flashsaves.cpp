@@ -1,9 +1,9 @@
-#include "cleaner/flashsaves.h"
+#include "saves/flashsaves.h"
 
 #include "base/addresssettings.h"
-#include "cleaner/hostmatch.h"
-#include "cleaner/removalwalks.h"
 #include "platform/folders.h"
+#include "saves/hostmatch.h"
+#include "saves/saveslog.h"
 
 #include <QJsonDocument>
 #include <QTimer>
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace cleaner {
+namespace saves {
 
 namespace {
 
@@ -87,7 +87,7 @@ void RunInGameOrigin(QWebEngineProfile* profile, const QUrl& gameOrigin, const Q
                                              [finish](const QVariant& answer) { finish(answer); });
                      });
     QTimer::singleShot(kPageBoundMs, page, [finish, gameOrigin] {
-        qCWarning(lcRemoval).noquote()
+        qCWarning(lcSaves).noquote()
             << "The local storage of" << gameOrigin.toString() << "did not answer in time";
         finish(std::nullopt);
     });
@@ -97,11 +97,10 @@ void RunInGameOrigin(QWebEngineProfile* profile, const QUrl& gameOrigin, const Q
 
 } // namespace
 
-FlashSavesPlace ClientFlashSavesPlace()
+FlashSavesPlace ClientFlashSavesPlace(const QUrl& landingPage)
 {
-    return {QUrl(base::LandingPageUrl())
-                .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                          QUrl::RemoveUserInfo),
+    return {landingPage.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                 QUrl::RemoveUserInfo),
             base::ResourceHost(), platform::FlashDataFolder()};
 }
 
@@ -136,29 +135,27 @@ void WriteGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const St
     for (auto save = saves.begin(); save != saves.end(); ++save)
         argument.insert(save.key(), save.value());
     RunInGameOrigin(profile, gameOrigin, WithArgument(kWriteScript, argument),
-                    [done](std::optional<QVariant> answer) {
-                        done(answer && answer->toBool());
-                    });
+                    [done](std::optional<QVariant> answer) { done(answer && answer->toBool()); });
 }
 
 void RemoveGameSaves(QWebEngineProfile* profile, const QUrl& gameOrigin, const QStringList& keys,
-                     std::function<void(bool)> done)
+                     std::function<void(std::optional<QStringList> removed)> done)
 {
     if (keys.isEmpty()) {
-        done(true);
+        done(QStringList());
         return;
     }
     RunInGameOrigin(profile, gameOrigin, WithArgument(kRemoveScript, keys),
-                    [gameOrigin, done](std::optional<QVariant> answer) {
+                    [done](std::optional<QVariant> answer) {
                         if (!answer) {
-                            done(false);
+                            done(std::nullopt);
                             return;
                         }
+                        QStringList removed;
                         for (const QVariant& key : answer->toList())
-                            qCDebug(lcRemoval).noquote()
-                                << gameOrigin.toString() + u' ' + key.toString();
-                        done(true);
+                            removed << key.toString();
+                        done(removed);
                     });
 }
 
-} // namespace cleaner
+} // namespace saves

@@ -1,0 +1,7 @@
+#include "saves/saveslog.h"
+
+namespace saves {
+
+Q_LOGGING_CATEGORY(lcSaves, "vesk.saves")
+
+} // namespace saves
