@@ -19,8 +19,6 @@ platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock,
                                               const StartOptions& options)
 {
     m_account = options.account;
-    m_landingPage = options.LandingPage();
-    m_landingPageArguments = options.LandingPageArguments();
     // The folder that holds the browser profile's storage.
     return platform::ClaimProfile(lock, m_channel, m_account.DataFolder(),
                                   options.waitForProfile);
@@ -32,24 +30,13 @@ bool CVeskApp::InitInstance()
     m_pProfile = webhost::MakeClientWebProfile(m_account, this);
     m_pSettings = std::make_unique<PlayerSettings>(m_account.SettingsFile());
     m_pShell = std::make_unique<platform::SystemShell>(m_account, m_landingPageArguments);
-    m_pMainDlg =
-        std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile, m_landingPage);
-    ShareKeysWithMainWindow();
+    m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile,
+                                            m_keys, m_landingPage);
     if (!m_pMainDlg->Create())
         return false;
     m_keys.ReportWindow(static_cast<quint32>(m_pMainDlg->winId()));
     m_keys.Start();
     return true;
-}
-
-void CVeskApp::ShareKeysWithMainWindow()
-{
-    CVeskDlg* window = m_pMainDlg.get();
-    connect(window, &CVeskDlg::shownChanged, &m_keys, &platform::SharedKeys::ReportShown);
-    connect(window, &CVeskDlg::gameModeChanged, &m_keys, &platform::SharedKeys::ReportInGame);
-    connect(window, &CVeskDlg::activated, &m_keys, &platform::SharedKeys::ReportActivated);
-    connect(&m_keys, &platform::SharedKeys::commandReceived, window,
-            &CVeskDlg::FollowKeyCommand);
 }
 
 int CVeskApp::ExitInstance(int exitCode)

@@ -45,8 +45,6 @@ private:
     void BringMainWindowForward();
     // A signal to end: as a player's exit, without the restart that leaving a game brings.
     void EndOnSignal();
-    // The main window reports itself to the system-wide keys and follows what they hand it.
-    void ShareKeysWithMainWindow();
 
     // The account this client is for; the shell starts it again.
     platform::Account m_account;

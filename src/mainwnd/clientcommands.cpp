@@ -1,59 +1,111 @@
 #include "mainwnd/clientcommands.h"
 
 #include "base/addresssettings.h"
-#include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "skin/menuex.h"
 
-namespace mainwnd {
+#include <algorithm>
+#include <array>
 
-ClientAction ActionForHotkey(std::uintptr_t id)
+namespace mainwnd {
+namespace {
+
+using platform::HotkeyId;
+
+constexpr std::array<ClientActionRow, 14> kRows = {{
+    {.action = ClientAction::Refresh,
+     .commandId = ID_CMD_REFRESH,
+     .text = &TextMenuRefresh,
+     .systemKey = HotkeyId::Refresh},
+    {.action = ClientAction::ToggleVisible,
+     .commandId = ID_CMD_HIDE_RESTORE,
+     .text = &TextMenuHideRestore,
+     .systemKey = HotkeyId::Hide},
+    {.action = ClientAction::OpenCacheCleaner,
+     .commandId = ID_CMD_CLEAR_CACHE,
+     .text = &TextMenuClearCache},
+    {.action = ClientAction::OpenSaveManager,
+     .commandId = ID_CMD_SAVE_MANAGER,
+     .text = &TextMenuSaveManager},
+    {.action = ClientAction::ToggleMute,
+     .commandId = ID_CMD_MUTE,
+     .text = &TextMenuMute,
+     .rule = ItemRule::TickedWhileMuted},
+    {.action = ClientAction::Screenshot,
+     .commandId = ID_CMD_SCREENSHOT,
+     .text = &TextMenuScreenshot,
+     .systemKey = HotkeyId::Screenshot,
+     .rule = ItemRule::GamePageOnly},
+    {.action = ClientAction::ToggleFullScreen,
+     .commandId = ID_CMD_FULLSCREEN,
+     .text = &TextMenuFullScreen,
+     .windowKey = QKeyCombination(Qt::Key_F11),
+     .rule = ItemRule::GamePageOnly},
+    {.action = ClientAction::ZoomIn,
+     .commandId = ID_CMD_ZOOM_IN,
+     .text = &TextMenuZoomIn,
+     .windowKey = QKeyCombination(Qt::ControlModifier, Qt::Key_Plus),
+     .rule = ItemRule::GamePageOnly},
+    {.action = ClientAction::ZoomOut,
+     .commandId = ID_CMD_ZOOM_OUT,
+     .text = &TextMenuZoomOut,
+     .windowKey = QKeyCombination(Qt::ControlModifier, Qt::Key_Minus),
+     .rule = ItemRule::GamePageOnly},
+    {.action = ClientAction::ZoomReset,
+     .commandId = ID_CMD_ZOOM_RESET,
+     .text = &TextMenuZoomReset,
+     .windowKey = QKeyCombination(Qt::ControlModifier, Qt::Key_0),
+     .rule = ItemRule::GamePageOnly},
+    {.action = ClientAction::NewAccount,
+     .commandId = ID_CMD_NEW_ACCOUNT,
+     .text = &TextMenuNewAccount},
+    {.action = ClientAction::Exit, .commandId = ID_CMD_EXIT, .text = &TextMenuExit},
+    {.action = ClientAction::Minimise},
+    {.action = ClientAction::ToggleMaximise},
+}};
+
+template <typename Matches> const ClientActionRow* FindRow(Matches matches)
 {
-    switch (id) {
-    case HOTKEY_ID_HIDE:
-        return ClientAction::ToggleVisible;
-    case HOTKEY_ID_REFRESH:
-        return ClientAction::Refresh;
-    case HOTKEY_ID_SCREENSHOT:
-        return ClientAction::Screenshot;
-    default:
-        return ClientAction::None;
-    }
+    const auto row = std::find_if(kRows.begin(), kRows.end(), matches);
+    return row == kRows.end() ? nullptr : &*row;
+}
+
+template <typename Matches> ClientAction FindAction(Matches matches)
+{
+    const ClientActionRow* row = FindRow(matches);
+    return row ? row->action : ClientAction::None;
+}
+
+} // namespace
+
+std::span<const ClientActionRow> ClientActions()
+{
+    return kRows;
+}
+
+const ClientActionRow* RowOf(ClientAction action)
+{
+    return FindRow([action](const ClientActionRow& row) { return row.action == action; });
 }
 
 ClientAction ActionForMenuCommand(unsigned command)
 {
-    switch (command) {
-    case ID_CMD_REFRESH:
-        return ClientAction::Refresh;
-    case ID_CMD_HIDE_RESTORE:
-        return ClientAction::ToggleVisible;
-    case ID_CMD_CLEAR_CACHE:
-        return ClientAction::OpenCacheCleaner;
-    case ID_CMD_EXIT:
-        return ClientAction::Exit;
-    case ID_CMD_MUTE:
-        return ClientAction::ToggleMute;
-    case ID_CMD_SCREENSHOT:
-        return ClientAction::Screenshot;
-    case ID_CMD_FULLSCREEN:
-        return ClientAction::ToggleFullScreen;
-    case ID_CMD_ZOOM_IN:
-        return ClientAction::ZoomIn;
-    case ID_CMD_ZOOM_OUT:
-        return ClientAction::ZoomOut;
-    case ID_CMD_ZOOM_RESET:
-        return ClientAction::ZoomReset;
-    case ID_CMD_NEW_ACCOUNT:
-        return ClientAction::NewAccount;
-    case ID_CMD_SAVE_MANAGER:
-        return ClientAction::OpenSaveManager;
-    default:
+    if (command == 0)
         return ClientAction::None;
-    }
+    return FindAction([command](const ClientActionRow& row) { return row.commandId == command; });
 }
 
-ClientAction ActionForSysGroupPart(std::intptr_t part)
+ClientAction ActionForHotkey(HotkeyId key)
+{
+    return FindAction([key](const ClientActionRow& row) { return row.systemKey == key; });
+}
+
+ClientAction ActionForWindowKey(QKeyCombination key)
+{
+    return FindAction([key](const ClientActionRow& row) { return row.windowKey == key; });
+}
+
+ClientAction ActionForSysGroupPart(int part)
 {
     switch (part) {
     case 0:
@@ -67,14 +119,13 @@ ClientAction ActionForSysGroupPart(std::intptr_t part)
     }
 }
 
-std::optional<QString> LinkGroupAddress(std::intptr_t part)
+std::optional<QString> LinkGroupAddress(int part, const QString& rechargeAddress)
 {
     switch (part) {
     case 0:
         return base::OfficialSiteUrl();
     case 1:
-        // The address the current page names, not the configured one.
-        return TextRechargeUrl;
+        return rechargeAddress;
     case 2:
         return base::CustomerServiceUrl();
     case 3:
@@ -84,36 +135,17 @@ std::optional<QString> LinkGroupAddress(std::intptr_t part)
     }
 }
 
-QList<std::pair<unsigned, QString>> MenuItemTexts()
+unsigned MenuItemFlags(const ClientActionRow& row, const MenuState& state)
 {
-    return {{ID_CMD_REFRESH, TextMenuRefresh},
-            {ID_CMD_HIDE_RESTORE, TextMenuHideRestore},
-            {ID_CMD_CLEAR_CACHE, TextMenuClearCache},
-            {ID_CMD_SAVE_MANAGER, TextMenuSaveManager},
-            {ID_CMD_MUTE, TextMenuMute},
-            {ID_CMD_SCREENSHOT, TextMenuScreenshot},
-            {ID_CMD_FULLSCREEN, TextMenuFullScreen},
-            {ID_CMD_ZOOM_IN, TextMenuZoomIn},
-            {ID_CMD_ZOOM_OUT, TextMenuZoomOut},
-            {ID_CMD_ZOOM_RESET, TextMenuZoomReset},
-            {ID_CMD_NEW_ACCOUNT, TextMenuNewAccount},
-            {ID_CMD_EXIT, TextMenuExit}};
-}
-
-unsigned MenuItemFlags(unsigned command, const MenuState& state)
-{
-    switch (command) {
-    case ID_CMD_MUTE:
+    switch (row.rule) {
+    case ItemRule::TickedWhileMuted:
         return state.muted ? MF_CHECKED : 0;
-    case ID_CMD_SCREENSHOT:
-    case ID_CMD_FULLSCREEN:
-    case ID_CMD_ZOOM_IN:
-    case ID_CMD_ZOOM_OUT:
-    case ID_CMD_ZOOM_RESET:
+    case ItemRule::GamePageOnly:
         return state.inGame ? 0 : MF_GRAYED;
-    default:
+    case ItemRule::Always:
         return 0;
     }
+    return 0;
 }
 
 } // namespace mainwnd

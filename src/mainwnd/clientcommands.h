@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QList>
+#include "platform/hotkeyid.h"
+
+#include <QKeyCombination>
 #include <QString>
 
-#include <cstdint>
 #include <optional>
-#include <utility>
+#include <span>
 
 namespace mainwnd {
 
-// What the main window does, whichever key, menu item or window button asked for it. The
-// tables that map them live here, apart from the window, so they can be read and tested
-// on their own.
+// What the main window does, whichever key, menu item or window button asked for it.
 enum class ClientAction {
     None,
     Refresh,
@@ -30,24 +29,51 @@ enum class ClientAction {
     OpenSaveManager,
 };
 
-// The system-wide keys, by hotkey id.
-ClientAction ActionForHotkey(std::uintptr_t id);
-// The settings and tray menus, by command id; 0 (nothing chosen) and unknown ids do nothing.
+// How a menu item of an action follows the client's state.
+enum class ItemRule {
+    Always,
+    // Grayed while no game page is shown.
+    GamePageOnly,
+    // Ticked while the client is muted.
+    TickedWhileMuted,
+};
+
+// One action of the client, as the settings menu, the tray menu and the keys know it.
+struct ClientActionRow {
+    ClientAction action = ClientAction::None;
+    // The menus' command id (ID_CMD_*); 0 for an action no menu offers.
+    unsigned commandId = 0;
+    // The menu item's text; null for an action no menu offers.
+    const QString* text = nullptr;
+    // The system-wide key that asks for it.
+    std::optional<platform::HotkeyId> systemKey = std::nullopt;
+    // The key that asks for it inside the window, also while the page has the keyboard.
+    std::optional<QKeyCombination> windowKey = std::nullopt;
+    ItemRule rule = ItemRule::Always;
+};
+
+// Every action, the menus' items in their order first.
+std::span<const ClientActionRow> ClientActions();
+// The row of an action; null for None.
+const ClientActionRow* RowOf(ClientAction action);
+
+// By the menus' command id; 0 (nothing chosen) and unknown ids are None.
 ClientAction ActionForMenuCommand(unsigned command);
+ClientAction ActionForHotkey(platform::HotkeyId key);
+// The window's own keys, exactly as the table has them.
+ClientAction ActionForWindowKey(QKeyCombination key);
 // The game caption's window buttons, by part: minimise, maximise or restore, close.
-ClientAction ActionForSysGroupPart(std::intptr_t part);
-// The game caption's links, by part: official site, recharge, customer service, forum.
-std::optional<QString> LinkGroupAddress(std::intptr_t part);
-// The menus' items in their order, each with the text it shows.
-QList<std::pair<unsigned, QString>> MenuItemTexts();
+ClientAction ActionForSysGroupPart(int part);
+// The game caption's links, by part: official site, recharge (where the current page says
+// recharging goes), customer service, forum.
+std::optional<QString> LinkGroupAddress(int part, const QString& rechargeAddress);
 
 // What the menus show of the client's state.
 struct MenuState {
     bool muted = false;
     bool inGame = false;
 };
-// The state flags an item of the menus gets: mute ticked while muted, the items for the game
-// page grayed while no game page is shown.
-unsigned MenuItemFlags(unsigned command, const MenuState& state);
+// The state flags (MF_CHECKED, MF_GRAYED) an item of the menus gets.
+unsigned MenuItemFlags(const ClientActionRow& row, const MenuState& state);
 
 } // namespace mainwnd

@@ -1,8 +1,6 @@
 #include "mainwnd/dialogselect.h"
 
-#include "base/clientmessages.h"
 #include "base/texttable.h"
-#include "platform/windowmessage.h"
 #include "skin/dialogflags.h"
 #include "ui_dialogselect.h"
 
@@ -33,20 +31,20 @@ CDialogSelect::CDialogSelect(QWidget* parent)
 
 CDialogSelect::~CDialogSelect() = default;
 
-bool CDialogSelect::Create(QWidget* parent)
+bool CDialogSelect::Create(QWidget* parent, const QString& caption)
 {
     setParent(parent, kDialogWindowFlags);
     hide();
     m_bHasWindow = true;
-    return OnInitDialog();
+    return OnInitDialog(caption);
 }
 
-bool CDialogSelect::OnInitDialog()
+bool CDialogSelect::OnInitDialog(const QString& caption)
 {
     // Every new window starts from the form's own texts, so a purpose without a question
     // of its own shows the form's, not one left over from an earlier window.
     m_ui->retranslateUi(this);
-    setWindowTitle(TextAppTitle);
+    setWindowTitle(caption);
     if (const QString* question = QuestionFor(m_nPurpose))
         m_ui->question->setText(*question);
     m_ui->yesButton->setFocus();
@@ -64,8 +62,6 @@ void CDialogSelect::DestroyWindow()
 
 void CDialogSelect::accept()
 {
-    if (m_pNotifyWnd)
-        platform::PostMessage(m_pNotifyWnd, WM_CLIENT_COMMAND,
-                              static_cast<std::uintptr_t>(m_nPurpose), CMD_CONFIRM_RESULT);
     QDialog::accept();
+    emit confirmed(m_nPurpose);
 }

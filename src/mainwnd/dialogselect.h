@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 
 #include <memory>
 
@@ -10,23 +9,21 @@ class CDialogSelect;
 }
 
 // The yes/no question asked before a running game is left. It is modeless, so the main
-// window keeps running behind it; an answer only hides it, and only Yes is reported, as
-// WM_CLIENT_COMMAND(m_nPurpose, CMD_CONFIRM_RESULT) posted to m_pNotifyWnd.
+// window keeps running behind it; an answer only hides it, and only Yes is reported, with the
+// purpose it was asked for.
 class CDialogSelect : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int IDD = 185;
-
     // What is asked; the Yes report carries it back so the owner knows what to do.
     enum Purpose { SELECT_REFRESH = 0, SELECT_EXIT_STARTING = 1, SELECT_EXIT_IN_GAME = 2 };
 
     explicit CDialogSelect(QWidget* parent = nullptr);
     ~CDialogSelect() override;
 
-    // Makes the window as a dialog of parent, with the current TextAppTitle as its caption
-    // and the question of m_nPurpose. It stays hidden until the owner shows it.
-    bool Create(QWidget* parent);
+    // Makes the window as a dialog of parent, with caption and the question of m_nPurpose.
+    // It stays hidden until the owner shows it.
+    bool Create(QWidget* parent, const QString& caption);
     // Hides the window and frees it; the next Create makes it afresh.
     void DestroyWindow();
     bool HasWindow() const { return m_bHasWindow; }
@@ -36,11 +33,12 @@ public:
 
     // Set by the owner before Create.
     int m_nPurpose = SELECT_REFRESH;
-    // Where Yes is reported; nothing is reported while it is unset or gone.
-    QPointer<QWidget> m_pNotifyWnd;
+
+signals:
+    void confirmed(int purpose);
 
 private:
-    bool OnInitDialog();
+    bool OnInitDialog(const QString& caption);
 
     std::unique_ptr<Ui::CDialogSelect> m_ui;
     bool m_bHasWindow = false;

@@ -1,10 +1,8 @@
 #include "mainwnd/exitflow.h"
 
-#include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitprompt.h"
-#include "platform/windowmessage.h"
 #include "webhost/dialogweb.h"
 #include "webhost/webbrowser2.h"
 
@@ -17,10 +15,11 @@ ExitFlow::ExitFlow(QWidget& window, CDialogWeb& web, CDialogSelect& confirm)
     connect(&m_confirm, &QDialog::rejected, this, [this] { SilencePage(false); });
 }
 
-void ExitFlow::Start()
+void ExitFlow::Start(const QString& caption)
 {
     if (RaiseOpenQuestion())
         return;
+    m_strCaption = caption;
     // The page answers later; a second request meanwhile is the same request.
     if (m_bAskingPage)
         return;
@@ -33,7 +32,7 @@ void ExitFlow::Start()
         if (!self)
             return;
         if (result.text)
-            TextExitPrompt = mainwnd::ExitPromptText(*result.text);
+            self->m_strPrompt = mainwnd::ExitPromptText(*result.text);
         self->m_bAskingPage = false;
         self->Ask();
     });
@@ -53,7 +52,7 @@ void ExitFlow::Ask()
 {
     if (RaiseOpenQuestion())
         return;
-    if (TextExitPrompt.isEmpty())
+    if (m_strPrompt.isEmpty())
         AskInDialog();
     else
         AskInMessageBox();
@@ -64,15 +63,14 @@ void ExitFlow::AskInMessageBox()
     auto* box = new QMessageBox(QMessageBox::Question, TextExitCaption, QString(),
                                 QMessageBox::Yes | QMessageBox::No, &m_window);
     box->setTextFormat(Qt::PlainText);
-    box->setText(TextExitPrompt);
+    box->setText(m_strPrompt);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::Yes);
     connect(box, &QMessageBox::finished, this, [this](int answer) {
         // Answered: it goes later, and the next request asks afresh.
         m_box.clear();
         if (answer == QMessageBox::Yes)
-            platform::PostMessage(&m_window, WM_CLIENT_COMMAND, CDialogSelect::SELECT_EXIT_IN_GAME,
-                                  CMD_CONFIRM_RESULT);
+            emit exitConfirmed();
         else
             SilencePage(false);
     });
@@ -86,7 +84,7 @@ void ExitFlow::AskInDialog()
 {
     m_confirm.DestroyWindow();
     m_confirm.m_nPurpose = CDialogSelect::SELECT_EXIT_IN_GAME;
-    m_confirm.Create(&m_window);
+    m_confirm.Create(&m_window, m_strCaption);
     m_confirm.show();
     m_confirm.raise();
     m_confirm.activateWindow();

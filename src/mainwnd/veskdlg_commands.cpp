@@ -1,132 +1,96 @@
 #include "mainwnd/veskdlg.h"
 
-#include "base/addresssettings.h"
-#include "base/clientmessages.h"
-#include "base/texttable.h"
-#include "mainwnd/startuprules.h"
-#include "platform/shell.h"
-#include "platform/windowmessage.h"
+#include "platform/playersettings.h"
 #include "skin/menuex.h"
-#include "skin/skinids.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QScreen>
 
-namespace {
-
-template <typename Button> bool IsSender(std::uintptr_t wParam, const Button& button)
+void CVeskDlg::Perform(mainwnd::ClientAction action)
 {
-    return wParam == reinterpret_cast<std::uintptr_t>(&button);
-}
-
-} // namespace
-
-bool CVeskDlg::event(QEvent* event)
-{
-    if (event->type() != platform::WindowMessageEvent::EventType())
-        return QWidget::event(event);
-    const platform::WindowMessage& message =
-        static_cast<platform::WindowMessageEvent*>(event)->Message();
-    OnWindowMessage(message.message, message.wParam, message.lParam);
-    return true;
-}
-
-void CVeskDlg::OnWindowMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    switch (message) {
-    case WM_HOTKEY:
-        OnHotkey(wParam);
+    using mainwnd::ClientAction;
+    switch (action) {
+    case ClientAction::None:
         break;
-    case WM_CAPTIONBUTTON_NOTIFY:
-        OnCaptionButton(wParam, lParam);
+    case ClientAction::Refresh:
+        RefreshPage();
         break;
-    case WM_CLIENT_COMMAND:
-        OnClientCommand(wParam, lParam);
+    case ClientAction::ToggleVisible:
+        ToggleVisible();
         break;
-    case WM_MULTIBUTTON_NOTIFY:
-        OnMultiButton(wParam, lParam);
+    case ClientAction::OpenCacheCleaner:
+        OpenCacheCleaner();
         break;
-    default:
+    case ClientAction::Exit:
+        OnCancel();
+        break;
+    case ClientAction::ToggleMute:
+        m_sound.ToggleMute(isVisible());
+        break;
+    case ClientAction::Minimise:
+        Minimise();
+        break;
+    case ClientAction::ToggleMaximise:
+        ToggleMaximised();
+        break;
+    case ClientAction::Screenshot:
+        m_screenshots.Take(m_bInGame);
+        break;
+    case ClientAction::ToggleFullScreen:
+        m_fullScreen.Toggle();
+        break;
+    case ClientAction::ZoomIn:
+    case ClientAction::ZoomOut:
+    case ClientAction::ZoomReset:
+        m_zoom.Zoom(action);
+        break;
+    case ClientAction::NewAccount:
+        m_dlgAccount.Ask();
+        break;
+    case ClientAction::OpenSaveManager:
+        OpenSaveManager();
         break;
     }
 }
 
-void CVeskDlg::OnHotkey(std::uintptr_t id)
+void CVeskDlg::ToggleVisible()
 {
-    Perform(mainwnd::ActionForHotkey(id));
-}
-
-void CVeskDlg::OnCaptionButton(std::uintptr_t wParam, std::intptr_t lParam)
-{
-    if (wParam == CTBButtonBitmap6::kRedrawRequest) {
-        RepaintFrame();
-        return;
-    }
-    if (lParam != CTBButtonBitmap6::kClickNotification)
-        return;
-    if (IsSender(wParam, m_btnOfficial))
-        m_shell.OpenUrl(base::OfficialSiteUrl());
-    else if (IsSender(wParam, m_btnRecharge))
-        m_shell.OpenUrl(base::RechargePageUrl());
-    else if (IsSender(wParam, m_btnForum))
-        m_shell.OpenUrl(base::ForumUrl());
-    else if (IsSender(wParam, m_btnService))
-        m_shell.OpenUrl(base::CustomerServiceUrl());
-    else if (IsSender(wParam, m_btnClose))
-        Perform(mainwnd::ClientAction::Exit);
-    else if (IsSender(wParam, m_btnMinimize))
-        Perform(mainwnd::ClientAction::Minimise);
-}
-
-void CVeskDlg::OnMultiButton(std::uintptr_t wParam, std::intptr_t part)
-{
-    if (IsSender(wParam, m_btnMenu))
-        ShowSettingsMenu();
-    else if (IsSender(wParam, m_btnSysGroup))
-        Perform(mainwnd::ActionForSysGroupPart(part));
-    else if (IsSender(wParam, m_btnLinkGroup)) {
-        if (const std::optional<QString> address = mainwnd::LinkGroupAddress(part))
-            m_shell.OpenUrl(*address);
-    }
-}
-
-void CVeskDlg::OnClientCommand(std::uintptr_t wParam, std::intptr_t lParam)
-{
-    switch (lParam) {
-    case CMD_PREPARE_MENU:
-        PrepareMenu(reinterpret_cast<CMenuEx*>(wParam));
-        break;
-    case CMD_MENU_COMMAND:
-        Perform(mainwnd::ActionForMenuCommand(static_cast<unsigned>(wParam)));
-        break;
-    case CMD_TOGGLE_VISIBLE:
-        Perform(mainwnd::ClientAction::ToggleVisible);
-        break;
-    case CMD_ENTER_GAME:
-        EnterGameMode();
-        break;
-    // Nothing posts it today; the way back to the lobby without a restart stays open.
-    case CMD_LEAVE_GAME:
+    // A minimised window is off the screen as well: the player wants it back, not hidden.
+    if (isVisible() && !isMinimized()) {
+        m_dlgWeb.KeepPlayingWhileHidden();
         hide();
-        LeaveGameMode();
-        break;
-    case CMD_OPEN_LANDING:
-        if (m_dlgWeb.HasWindow())
-            m_dlgWeb.NavigateTo(m_landingPage.toString());
-        break;
-    case CMD_CONFIRM_RESULT:
-        OnConfirmResult(wParam);
-        break;
-    // For senders outside the window; within it the keys and menus reload directly.
-    case CMD_REFRESH:
-        Perform(mainwnd::ClientAction::Refresh);
-        break;
-    default:
-        break;
-    }
+    } else
+        BringForward();
+}
+
+void CVeskDlg::Minimise()
+{
+    m_stateUnderMinimised = windowState();
+    showMinimized();
+}
+
+void CVeskDlg::BringForward()
+{
+    // Maximised, full screen or normal comes back as it was before the window was minimised.
+    const Qt::WindowStates underneath =
+        isMinimized() ? m_stateUnderMinimised.value_or(windowState()) : windowState();
+    m_stateUnderMinimised.reset();
+    setWindowState(underneath & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void CVeskDlg::ToggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void CVeskDlg::OnClientCommand(unsigned command)
+{
+    Perform(mainwnd::ActionForMenuCommand(command));
 }
 
 void CVeskDlg::ShowSettingsMenu()
@@ -137,69 +101,25 @@ void CVeskDlg::ShowSettingsMenu()
     CMenuEx* subMenu = menu.GetSubMenuEx(0);
     if (!subMenu)
         return;
-    OnClientCommand(reinterpret_cast<std::uintptr_t>(subMenu), CMD_PREPARE_MENU);
+    PrepareMenu(subMenu);
     // The menu drops down from the button's lower-left corner.
-    const QRect button = m_btnMenu.GetBounds();
+    const QRect button = m_buttons.SettingsButtonBounds();
     const QPoint corner = mapToGlobal(QPoint(button.left(), button.top() + button.height()));
     QPointer<CVeskDlg> self(this);
     const unsigned command = subMenu->TrackPopupMenu(corner.x(), corner.y(), this);
     if (self)
-        OnClientCommand(command, CMD_MENU_COMMAND);
+        OnClientCommand(command);
     menu.DestroyContents();
 }
 
+// Every item takes its text and its state from the table of actions.
 void CVeskDlg::PrepareMenu(CMenuEx* menu)
 {
-    if (!menu)
-        return;
     const mainwnd::MenuState state{.muted = m_settings.Muted(), .inGame = m_bInGame};
-    for (const auto& [id, text] : mainwnd::MenuItemTexts())
-        menu->ModifyItem(id, MF_OWNERDRAW | mainwnd::MenuItemFlags(id, state), id, text);
-}
-
-void CVeskDlg::Perform(mainwnd::ClientAction action)
-{
-    switch (action) {
-    case mainwnd::ClientAction::None:
-        break;
-    case mainwnd::ClientAction::Refresh:
-        RefreshPage();
-        break;
-    case mainwnd::ClientAction::ToggleVisible:
-        ToggleVisible();
-        break;
-    case mainwnd::ClientAction::OpenCacheCleaner:
-        OpenCacheCleaner();
-        break;
-    case mainwnd::ClientAction::Exit:
-        OnCancel();
-        break;
-    case mainwnd::ClientAction::ToggleMute:
-        ToggleMute();
-        break;
-    case mainwnd::ClientAction::Minimise:
-        Minimise();
-        break;
-    case mainwnd::ClientAction::ToggleMaximise:
-        ToggleMaximised();
-        break;
-    case mainwnd::ClientAction::Screenshot:
-        TakeScreenshot();
-        break;
-    case mainwnd::ClientAction::ToggleFullScreen:
-        ToggleFullScreen();
-        break;
-    case mainwnd::ClientAction::ZoomIn:
-    case mainwnd::ClientAction::ZoomOut:
-    case mainwnd::ClientAction::ZoomReset:
-        ZoomPage(action);
-        break;
-    case mainwnd::ClientAction::NewAccount:
-        AskForAccount();
-        break;
-    case mainwnd::ClientAction::OpenSaveManager:
-        OpenSaveManager();
-        break;
+    for (const mainwnd::ClientActionRow& row : mainwnd::ClientActions()) {
+        if (row.commandId != 0)
+            menu->ModifyItem(row.commandId, MF_OWNERDRAW | mainwnd::MenuItemFlags(row, state),
+                             row.commandId, *row.text);
     }
 }
 
@@ -219,7 +139,7 @@ void CVeskDlg::OpenSaveManager()
         m_dlgSaves.showNormal();
 }
 
-void CVeskDlg::OnConfirmResult(std::uintptr_t purpose)
+void CVeskDlg::OnConfirmResult(int purpose)
 {
     m_dlgConfirm.DestroyWindow();
     if (purpose == CDialogSelect::SELECT_REFRESH) {
@@ -233,30 +153,16 @@ void CVeskDlg::OnConfirmResult(std::uintptr_t purpose)
 void CVeskDlg::OnCancel()
 {
     if (m_bInGame)
-        m_exitFlow.Start();
+        m_exitFlow.Start(m_strServerTitle);
     else
-        platform::PostMessage(this, WM_CLIENT_COMMAND, CDialogSelect::SELECT_EXIT_STARTING,
-                              CMD_CONFIRM_RESULT);
+        // Later, as a confirmation would be: the request may come from inside a close event.
+        QMetaObject::invokeMethod(
+            this, [this] { OnConfirmResult(CDialogSelect::SELECT_EXIT_STARTING); },
+            Qt::QueuedConnection);
 }
 
 void CVeskDlg::RefreshPage()
 {
     if (m_dlgWeb.HasWindow())
         m_dlgWeb.Reload();
-}
-
-void CVeskDlg::keyPressEvent(QKeyEvent* event)
-{
-    // Inside the page Escape belongs to the game.
-    if (event->key() == Qt::Key_Escape && hasFocus()) {
-        OnCancel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CVeskDlg::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    OnCancel();
 }

@@ -56,17 +56,10 @@ ClientAction ZoomActionForKey(int key, Qt::KeyboardModifiers modifiers)
     // Shift is how + is typed on most layouts; the keypad's keys carry a modifier of their own.
     if (!OnlyControlHeld(modifiers, Qt::ShiftModifier | Qt::KeypadModifier))
         return ClientAction::None;
-    switch (key) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        return ClientAction::ZoomIn;
-    case Qt::Key_Minus:
-        return ClientAction::ZoomOut;
-    case Qt::Key_0:
-        return ClientAction::ZoomReset;
-    default:
-        return ClientAction::None;
-    }
+    // = shares its key with + on most layouts.
+    const auto typed = static_cast<Qt::Key>(key == Qt::Key_Equal ? Qt::Key_Plus : key);
+    // Of the window's keys, only the zoom's are held with Ctrl.
+    return ActionForWindowKey(QKeyCombination(Qt::ControlModifier, typed));
 }
 
 ClientAction ZoomActionForWheel(int verticalDelta, Qt::KeyboardModifiers modifiers)

@@ -2,9 +2,6 @@
 
 #include "platform/platformlog.h"
 
-#include "base/clientmessages.h"
-#include "platform/windowmessage.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -40,7 +37,7 @@ std::uint8_t KeycodeFor(xcb_connection_t* connection, std::uint32_t keysym)
 
 } // namespace
 
-GlobalHotkeys::GlobalHotkeys(QObject* target) : m_target(target)
+GlobalHotkeys::GlobalHotkeys(QObject* parent) : QObject(parent)
 {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // The offscreen platform answers as X11 without a connection.
@@ -59,7 +56,7 @@ GlobalHotkeys::~GlobalHotkeys()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool GlobalHotkeys::Register(int id, std::uint32_t keysym)
+bool GlobalHotkeys::Register(HotkeyId id, std::uint32_t keysym)
 {
     if (m_connection == nullptr)
         return false;
@@ -80,7 +77,7 @@ bool GlobalHotkeys::Register(int id, std::uint32_t keysym)
     return true;
 }
 
-void GlobalHotkeys::Unregister(int id)
+void GlobalHotkeys::Unregister(HotkeyId id)
 {
     const auto it = std::find_if(m_grabs.begin(), m_grabs.end(),
                                  [id](const Grab& grab) { return grab.id == id; });
@@ -136,7 +133,7 @@ bool GlobalHotkeys::nativeEventFilter(const QByteArray& eventType, void* message
     if (grab == nullptr || key->event != m_root)
         return false;
     if (type == XCB_KEY_PRESS)
-        PostMessage(m_target, WM_HOTKEY, static_cast<std::uintptr_t>(grab->id), 0);
+        emit pressed(grab->id);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/hotkeyid.h"
+
 #include <QAbstractNativeEventFilter>
-#include <QPointer>
+#include <QObject>
 
 #include <cstdint>
 #include <vector>
@@ -16,10 +18,12 @@ inline constexpr std::uint32_t kKeysymF8 = 0xffc5;
 inline constexpr std::uint32_t kKeysymF9 = 0xffc6;
 
 // System-wide keys without modifiers, grabbed on the X root window. A press of a grabbed
-// key reaches the target as a posted WM_HOTKEY message whose WPARAM is the key's id.
-class GlobalHotkeys : public QAbstractNativeEventFilter {
+// key is reported by pressed, with the id it was registered under.
+class GlobalHotkeys : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
 public:
-    explicit GlobalHotkeys(QObject* target);
+    explicit GlobalHotkeys(QObject* parent = nullptr);
     ~GlobalHotkeys() override;
 
     GlobalHotkeys(const GlobalHotkeys&) = delete;
@@ -27,14 +31,17 @@ public:
 
     // Grabs the key with the X keysym; false when the key is unknown or another client
     // already holds it, in which case that key is simply missing.
-    bool Register(int id, std::uint32_t keysym);
-    void Unregister(int id);
+    bool Register(HotkeyId id, std::uint32_t keysym);
+    void Unregister(HotkeyId id);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+signals:
+    void pressed(platform::HotkeyId id);
+
 private:
     struct Grab {
-        int id;
+        HotkeyId id;
         std::uint8_t keycode;
     };
 
@@ -42,7 +49,6 @@ private:
     void UngrabAllLockStates(std::uint8_t keycode);
     const Grab* FindByKeycode(std::uint8_t keycode) const;
 
-    QPointer<QObject> m_target;
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
     std::vector<Grab> m_grabs;

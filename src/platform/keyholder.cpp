@@ -1,11 +1,9 @@
 #include "platform/keyholder.h"
 
-#include "base/clientmessages.h"
 #include "platform/activewindow.h"
 #include "platform/globalhotkeys.h"
 #include "platform/messagelines.h"
 #include "platform/platformlog.h"
-#include "platform/windowmessage.h"
 
 #include <QLocalSocket>
 #include <QLockFile>
@@ -23,13 +21,13 @@ constexpr int kGrabRetryMs = 200;
 constexpr BoundedLocalServer::Bounds kPeerBounds{.maxPeers = 32, .silentMs = 5000};
 
 struct SharedKey {
-    int id;
+    HotkeyId id;
     std::uint32_t keysym;
 };
 constexpr std::array<SharedKey, 3> kSharedKeys = {{
-    {HOTKEY_ID_REFRESH, kKeysymF5},
-    {HOTKEY_ID_HIDE, kKeysymF9},
-    {HOTKEY_ID_SCREENSHOT, kKeysymF8},
+    {HotkeyId::Refresh, kKeysymF5},
+    {HotkeyId::Hide, kKeysymF9},
+    {HotkeyId::Screenshot, kKeysymF8},
 }};
 
 void Apply(SharedKeyClient& client, const ClientReport& report)
@@ -55,10 +53,13 @@ void Apply(SharedKeyClient& client, const ClientReport& report)
 } // namespace
 
 KeyHolder::KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath, QObject* parent)
-    : QObject(parent), m_lock(std::move(lock)), m_hotkeys(std::make_unique<GlobalHotkeys>(this)),
+    : QObject(parent), m_lock(std::move(lock)), m_hotkeys(std::make_unique<GlobalHotkeys>()),
       m_server(QStringLiteral("The socket of the system-wide keys"), kPeerBounds, this),
       m_grabDeadline(kGrabBoundMs)
 {
+    // Queued: a key is acted on from the event loop, not inside the filter of X's events.
+    connect(m_hotkeys.get(), &GlobalHotkeys::pressed, this, &KeyHolder::OnKey,
+            Qt::QueuedConnection);
     m_grabRetry.setInterval(kGrabRetryMs);
     m_grabRetry.setSingleShot(true);
     m_grabRetry.callOnTimeout(this, &KeyHolder::SyncGrabs);
@@ -148,25 +149,15 @@ void KeyHolder::DropPeer(QLocalSocket* socket)
     SyncGrabs();
 }
 
-bool KeyHolder::event(QEvent* event)
+void KeyHolder::OnKey(HotkeyId key)
 {
-    if (event->type() != WindowMessageEvent::EventType())
-        return QObject::event(event);
-    const WindowMessage& message = static_cast<WindowMessageEvent*>(event)->Message();
-    if (message.message == WM_HOTKEY)
-        OnKey(static_cast<int>(message.wParam));
-    return true;
-}
-
-void KeyHolder::OnKey(int hotkeyId)
-{
-    if (hotkeyId == HOTKEY_ID_HIDE) {
+    if (key == HotkeyId::Hide) {
         SendBossKey();
         return;
     }
     if (const std::optional<std::size_t> target = KeyTarget(Clients(), ActiveX11Window())) {
-        qCDebug(lcPlatform) << "Key" << hotkeyId << "goes to client" << *target;
-        Send(*target, {KeyCommand::Kind::Key, hotkeyId});
+        qCDebug(lcPlatform) << "Key" << int(key) << "goes to client" << *target;
+        Send(*target, {KeyCommand::Kind::Key, key});
     }
 }
 
@@ -177,7 +168,7 @@ void KeyHolder::SendBossKey()
     // back again.
     for (Peer& peer : m_peers)
         peer.state.shown = !hide;
-    const KeyCommand command{hide ? KeyCommand::Kind::Hide : KeyCommand::Kind::Show, 0};
+    const KeyCommand command{hide ? KeyCommand::Kind::Hide : KeyCommand::Kind::Show};
     // The own window last: applying the command may run the event loop.
     for (std::size_t client = 1; client <= m_peers.size(); ++client)
         Send(client, command);
@@ -203,16 +194,16 @@ void KeyHolder::Send(std::size_t client, const KeyCommand& command)
 void KeyHolder::SyncGrabs()
 {
     const bool screenshotWanted = ScreenshotKeyWanted(Clients());
-    const auto grabbed = [this](int id) {
+    const auto grabbed = [this](HotkeyId id) {
         return std::find(m_grabbed.begin(), m_grabbed.end(), id) != m_grabbed.end();
     };
-    if (!screenshotWanted && grabbed(HOTKEY_ID_SCREENSHOT)) {
-        m_hotkeys->Unregister(HOTKEY_ID_SCREENSHOT);
-        std::erase(m_grabbed, HOTKEY_ID_SCREENSHOT);
+    if (!screenshotWanted && grabbed(HotkeyId::Screenshot)) {
+        m_hotkeys->Unregister(HotkeyId::Screenshot);
+        std::erase(m_grabbed, HotkeyId::Screenshot);
     }
     bool missing = false;
     for (const SharedKey& key : kSharedKeys) {
-        if (grabbed(key.id) || (key.id == HOTKEY_ID_SCREENSHOT && !screenshotWanted))
+        if (grabbed(key.id) || (key.id == HotkeyId::Screenshot && !screenshotWanted))
             continue;
         if (m_hotkeys->Register(key.id, key.keysym))
             m_grabbed.push_back(key.id);

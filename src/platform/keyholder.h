@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/boundedlocalserver.h"
+#include "platform/hotkeyid.h"
 #include "platform/sharedkeyprotocol.h"
 #include "platform/sharedkeyrules.h"
 
@@ -32,13 +33,11 @@ public:
 
     // This client's own window.
     void SetOwnState(const SharedKeyClient& state);
+    // A press of one of the keys: the grabs report each here.
+    void OnKey(HotkeyId key);
 
 signals:
     void ownCommand(const platform::KeyCommand& command);
-
-protected:
-    // The grabbed keys' presses, posted as WM_HOTKEY.
-    bool event(QEvent* event) override;
 
 private:
     struct Peer {
@@ -52,7 +51,6 @@ private:
     void DropPeer(QLocalSocket* socket);
     Peer* FindPeer(QLocalSocket* socket);
 
-    void OnKey(int hotkeyId);
     void SendBossKey();
     // Self first, then the peers in the order they came.
     std::vector<SharedKeyClient> Clients() const;
@@ -67,7 +65,7 @@ private:
     BoundedLocalServer m_server;
     SharedKeyClient m_own;
     std::vector<Peer> m_peers;
-    std::vector<int> m_grabbed;
+    std::vector<HotkeyId> m_grabbed;
     // A previous holder's grabs may outlive it for a moment: refused grabs are tried again
     // until the deadline.
     QTimer m_grabRetry;

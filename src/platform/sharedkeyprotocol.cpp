@@ -1,7 +1,5 @@
 #include "platform/sharedkeyprotocol.h"
 
-#include "base/clientmessages.h"
-
 #include <array>
 #include <limits>
 #include <utility>
@@ -25,9 +23,9 @@ const QByteArray kHide = "hide";
 const QByteArray kShow = "show";
 
 // The keys a client is handed by name; the boss key never is, its holder sends hide or show.
-constexpr std::array<std::pair<int, const char*>, 2> kKeyNames = {{
-    {HOTKEY_ID_REFRESH, "F5"},
-    {HOTKEY_ID_SCREENSHOT, "F8"},
+constexpr std::array<std::pair<HotkeyId, const char*>, 2> kKeyNames = {{
+    {HotkeyId::Refresh, "F5"},
+    {HotkeyId::Screenshot, "F8"},
 }};
 
 QByteArray WithoutLineFeed(const QByteArray& line)
@@ -75,7 +73,7 @@ QByteArray FormatCommand(const KeyCommand& command)
         break;
     }
     for (const auto& [id, name] : kKeyNames) {
-        if (id == command.hotkeyId)
+        if (id == command.key)
             return kKeyPrefix + name + '\n';
     }
     return {};
@@ -100,9 +98,9 @@ std::optional<KeyCommand> ParseCommand(const QByteArray& received)
 {
     const QByteArray line = WithoutLineFeed(received);
     if (line == kHide)
-        return KeyCommand{CommandKind::Hide, 0};
+        return KeyCommand{CommandKind::Hide};
     if (line == kShow)
-        return KeyCommand{CommandKind::Show, 0};
+        return KeyCommand{CommandKind::Show};
     if (!line.startsWith(kKeyPrefix))
         return std::nullopt;
     const QByteArray name = line.mid(kKeyPrefix.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/hotkeyid.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -24,8 +26,8 @@ struct ClientReport {
 struct KeyCommand {
     enum class Kind { Key, Hide, Show };
     Kind kind = Kind::Key;
-    // For Key: the hotkey id (HOTKEY_ID_REFRESH or HOTKEY_ID_SCREENSHOT) the client acts on.
-    int hotkeyId = 0;
+    // For Key: the key the client acts on, F5 or F8.
+    HotkeyId key = HotkeyId::Refresh;
 };
 
 // No message comes near this; a peer that sends a longer line is not one of ours.

@@ -87,13 +87,11 @@ bool CMenuEx::CopyItems(const QMenu* source)
         const QString text = skin::menuhandle::GetMenuString(source, i);
         bool appended = false;
         if (id == 0) {
-            appended = AppendItem(MF_SEPARATOR, 0, {});
+            appended = AppendItem(MF_SEPARATOR, {}, {});
         } else if (id == kSubMenuItemId) {
             // The high byte of a sub-menu item's state is its item count, not flags.
             const unsigned flags = ((state & 0xff) & ~MF_POPUP) | MF_POPUP;
-            appended = AppendItem(
-                flags, skin::menuhandle::MenuHandleValue(skin::menuhandle::GetSubMenu(source, i)),
-                text);
+            appended = AppendItem(flags, skin::menuhandle::GetSubMenu(source, i), text);
         } else {
             appended = AppendItem(state, id, text);
         }
@@ -103,41 +101,41 @@ bool CMenuEx::CopyItems(const QMenu* source)
     return true;
 }
 
-std::uintptr_t CMenuEx::BuildRecord(tagMENUITEM& record, unsigned flags, std::uintptr_t idOrSubMenu,
+MenuItemTarget CMenuEx::BuildRecord(tagMENUITEM& record, unsigned flags, MenuItemTarget target,
                                     const QString& text) const
 {
     record = tagMENUITEM{};
     if (flags & MF_SEPARATOR) {
         record.nHeight = m_nSeparatorHeight;
-        return 0;
+        return {};
     }
     record.strText = text;
     record.nHeight = 2;
     if (flags & MF_POPUP) {
         auto subMenu = std::make_unique<CMenuEx>();
         subMenu->SetPopupMode(true);
-        subMenu->LoadFromHandle(std::unique_ptr<QMenu>(reinterpret_cast<QMenu*>(idOrSubMenu)));
+        subMenu->LoadFromHandle(std::unique_ptr<QMenu>(target.subMenu));
         record.nID = kSubMenuItemId;
         record.nWidth = TextWidth(text) + 25;
         record.bPopup = true;
-        const std::uintptr_t handle = skin::menuhandle::MenuHandleValue(subMenu->GetSafeHmenu());
+        QMenu* opens = subMenu->GetSafeHmenu();
         record.pSubMenu = std::move(subMenu);
-        return handle;
+        return opens;
     }
-    record.nID = static_cast<unsigned>(idOrSubMenu);
+    record.nID = target.id;
     record.nWidth = TextWidth(text) + 10;
-    return idOrSubMenu;
+    return target;
 }
 
-bool CMenuEx::InsertItem(unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+bool CMenuEx::InsertItem(unsigned position, unsigned flags, MenuItemTarget target,
                          const QString& text)
 {
     if (!(flags & MF_BYPOSITION) || !m_hMenu)
         return false;
     auto record = std::make_unique<tagMENUITEM>();
-    const std::uintptr_t platformId = BuildRecord(*record, flags, idOrSubMenu, text);
+    const MenuItemTarget platformTarget = BuildRecord(*record, flags, target, text);
     const unsigned index = std::min(position, static_cast<unsigned>(GetItemCount()));
-    if (!skin::menuhandle::InsertMenu(m_hMenu.get(), index, flags, platformId, record->strText))
+    if (!skin::menuhandle::InsertMenu(m_hMenu.get(), index, flags, platformTarget, record->strText))
         return false;
     if (m_bPopupMode) {
         unsigned ownerDrawFlags = MF_BYPOSITION | MF_OWNERDRAW;
@@ -145,7 +143,7 @@ bool CMenuEx::InsertItem(unsigned position, unsigned flags, std::uintptr_t idOrS
             ownerDrawFlags |= MF_SEPARATOR;
         else if (flags & MF_POPUP)
             ownerDrawFlags |= flags | MF_POPUP;
-        if (!skin::menuhandle::ModifyMenu(m_hMenu.get(), index, ownerDrawFlags, platformId,
+        if (!skin::menuhandle::ModifyMenu(m_hMenu.get(), index, ownerDrawFlags, platformTarget,
                                           record->strText)) {
             m_hMenu->removeAction(m_hMenu->actions().at(static_cast<int>(index)));
             return false;
@@ -155,13 +153,12 @@ bool CMenuEx::InsertItem(unsigned position, unsigned flags, std::uintptr_t idOrS
     return true;
 }
 
-bool CMenuEx::AppendItem(unsigned flags, std::uintptr_t idOrSubMenu, const QString& text)
+bool CMenuEx::AppendItem(unsigned flags, MenuItemTarget target, const QString& text)
 {
-    return InsertItem(static_cast<unsigned>(GetItemCount()), flags | MF_BYPOSITION, idOrSubMenu,
-                      text);
+    return InsertItem(static_cast<unsigned>(GetItemCount()), flags | MF_BYPOSITION, target, text);
 }
 
-bool CMenuEx::ModifyItem(unsigned idOrPosition, unsigned flags, std::uintptr_t newId,
+bool CMenuEx::ModifyItem(unsigned idOrPosition, unsigned flags, MenuItemTarget target,
                          const QString& text)
 {
     if (!m_hMenu)
@@ -173,7 +170,8 @@ bool CMenuEx::ModifyItem(unsigned idOrPosition, unsigned flags, std::uintptr_t n
             });
         if (found == m_arrItems.end()) {
             CMenuEx* holder = FindMenuHolding(idOrPosition);
-            return holder && holder != this && holder->ModifyItem(idOrPosition, flags, newId, text);
+            return holder && holder != this &&
+                   holder->ModifyItem(idOrPosition, flags, target, text);
         }
         idOrPosition = static_cast<unsigned>(found - m_arrItems.begin());
         flags |= MF_BYPOSITION;
@@ -184,8 +182,8 @@ bool CMenuEx::ModifyItem(unsigned idOrPosition, unsigned flags, std::uintptr_t n
     tagMENUITEM rebuilt;
     // A new sub-menu object takes over the handle it is given, so the platform item must
     // point at the object's own menu.
-    const std::uintptr_t platformId = BuildRecord(rebuilt, flags, newId, text);
-    if (!skin::menuhandle::ModifyMenu(m_hMenu.get(), idOrPosition, flags, platformId, text))
+    const MenuItemTarget platformTarget = BuildRecord(rebuilt, flags, target, text);
+    if (!skin::menuhandle::ModifyMenu(m_hMenu.get(), idOrPosition, flags, platformTarget, text))
         return false;
     *record = std::move(rebuilt);
     return true;

@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,12 +57,12 @@ public:
     // Builds the menu from source, which is destroyed afterwards.
     bool LoadFromHandle(std::unique_ptr<QMenu> source);
     bool CopyItems(const QMenu* source);
-    bool InsertItem(unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
-                    const QString& text);
-    bool AppendItem(unsigned flags, std::uintptr_t idOrSubMenu, const QString& text);
+    // A sub-menu item's target is a menu that the new item takes over.
+    bool InsertItem(unsigned position, unsigned flags, MenuItemTarget target, const QString& text);
+    bool AppendItem(unsigned flags, MenuItemTarget target, const QString& text);
     // By command id unless flags contain MF_BYPOSITION; an id held only by a sub-menu
     // changes that sub-menu.
-    bool ModifyItem(unsigned idOrPosition, unsigned flags, std::uintptr_t newId,
+    bool ModifyItem(unsigned idOrPosition, unsigned flags, MenuItemTarget target,
                     const QString& text);
 
     int GetItemCount() const { return static_cast<int>(m_arrItems.size()); }
@@ -100,8 +99,8 @@ public:
 
 private:
     // Fills record for the kind that flags name; for a sub-menu item it builds the sub-menu
-    // object from idOrSubMenu and returns the handle the platform item must point at.
-    std::uintptr_t BuildRecord(tagMENUITEM& record, unsigned flags, std::uintptr_t idOrSubMenu,
+    // object from target's menu and returns the menu the platform item must open.
+    MenuItemTarget BuildRecord(tagMENUITEM& record, unsigned flags, MenuItemTarget target,
                                const QString& text) const;
 
     // Declared first so it outlives the menu that draws with it.

@@ -22,14 +22,14 @@ QAction* ActionAt(const QMenu* menu, long long position)
 
 // Gives the action everything that flags, id and text say; false for a sub-menu item
 // without a sub-menu.
-bool ApplyItem(QAction* action, unsigned flags, std::uintptr_t idOrSubMenu, const QString& text)
+bool ApplyItem(QAction* action, unsigned flags, MenuItemTarget target, const QString& text)
 {
     QMenu* subMenu = nullptr;
-    unsigned id = static_cast<unsigned>(idOrSubMenu);
+    unsigned id = target.id;
     if (flags & MF_SEPARATOR) {
         id = 0;
     } else if (flags & MF_POPUP) {
-        subMenu = reinterpret_cast<QMenu*>(idOrSubMenu);
+        subMenu = target.subMenu;
         if (!subMenu)
             return false;
         id = kSubMenuItemId;
@@ -53,15 +53,13 @@ bool AppendResourceItems(QMenu* top, QMenu* menu,
     for (const skin::MenuResourceItem& item : items) {
         bool appended = false;
         if (item.kind == Kind::Separator) {
-            appended = skin::menuhandle::InsertMenu(menu, ~0u, MF_SEPARATOR, 0, {});
+            appended = skin::menuhandle::InsertMenu(menu, ~0u, MF_SEPARATOR, {}, {});
         } else if (item.kind == Kind::SubMenu) {
             auto* subMenu = new PlatformMenu;
             // The top-level menu owns every sub-menu, so destroying it destroys them all.
             subMenu->setParent(top, subMenu->windowFlags());
             appended = AppendResourceItems(top, subMenu, item.items) &&
-                       skin::menuhandle::InsertMenu(menu, ~0u, MF_POPUP,
-                                                    skin::menuhandle::MenuHandleValue(subMenu),
-                                                    item.text);
+                       skin::menuhandle::InsertMenu(menu, ~0u, MF_POPUP, subMenu, item.text);
         } else {
             appended = skin::menuhandle::InsertMenu(menu, ~0u, MF_STRING, item.id, item.text);
         }
@@ -81,16 +79,11 @@ void PlatformMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* 
 
 namespace skin::menuhandle {
 
-std::uintptr_t MenuHandleValue(QMenu* menu)
-{
-    return reinterpret_cast<std::uintptr_t>(menu);
-}
-
-bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, MenuItemTarget target,
                 const QString& text)
 {
     auto* action = new QAction(menu);
-    if (!ApplyItem(action, flags, idOrSubMenu, text)) {
+    if (!ApplyItem(action, flags, target, text)) {
         delete action;
         return false;
     }
@@ -98,11 +91,11 @@ bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t i
     return true;
 }
 
-bool ModifyMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+bool ModifyMenu(QMenu* menu, unsigned position, unsigned flags, MenuItemTarget target,
                 const QString& text)
 {
     QAction* action = ActionAt(menu, position);
-    return (flags & MF_BYPOSITION) && action && ApplyItem(action, flags, idOrSubMenu, text);
+    return (flags & MF_BYPOSITION) && action && ApplyItem(action, flags, target, text);
 }
 
 int GetMenuItemCount(const QMenu* menu)

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QRect>
 
-#include <cstdint>
 #include <memory>
 
 // Item flags, with the values that the menu records and the menu resources use.
@@ -74,17 +73,24 @@ private:
     mutable const QAction* m_styledAction = nullptr;
 };
 
-// The handle-style operations that CMenuEx builds on. Positions count from 0; an item that
-// opens a sub-menu is given the sub-menu as its id (see MenuHandleValue).
+// What an item stands for: its command id, or with MF_POPUP the sub-menu it opens.
+struct MenuItemTarget {
+    MenuItemTarget() = default;
+    MenuItemTarget(unsigned commandId) : id(commandId) {}
+    MenuItemTarget(QMenu* opens) : subMenu(opens) {}
+
+    unsigned id = 0;
+    QMenu* subMenu = nullptr;
+};
+
+// The handle-style operations that CMenuEx builds on. Positions count from 0.
 namespace skin::menuhandle {
 
-std::uintptr_t MenuHandleValue(QMenu* menu);
-
 // Inserts before the item at position, or appends when position is at or past the end.
-bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+bool InsertMenu(QMenu* menu, unsigned position, unsigned flags, MenuItemTarget target,
                 const QString& text);
 // Replaces the item at position (flags must contain MF_BYPOSITION).
-bool ModifyMenu(QMenu* menu, unsigned position, unsigned flags, std::uintptr_t idOrSubMenu,
+bool ModifyMenu(QMenu* menu, unsigned position, unsigned flags, MenuItemTarget target,
                 const QString& text);
 
 int GetMenuItemCount(const QMenu* menu);

@@ -8,9 +8,9 @@
 
 namespace skin {
 
-// One item of a menu resource (res/menus/<id>.json), a JSON array of items: {"id": n,
-// "text": ".."} for a command, {"separator": true}, or {"text": "..", "items": [...]} for an
-// item that opens a sub-menu.
+// One item of a menu resource (res/menus/<id>.json), a JSON array of items: {"id": n} for a
+// command (with "text" when the menu's owner does not name it), {"separator": true}, or
+// {"text": "..", "items": [...]} for an item that opens a sub-menu.
 struct MenuResourceItem {
     enum class Kind { Command, Separator, SubMenu };
     Kind kind = Kind::Command;

@@ -1,7 +1,5 @@
 #include "skin/multibuttonbitmap.h"
 
-#include "base/clientmessages.h"
-#include "platform/windowmessage.h"
 #include "skin/blit.h"
 #include "skin/skinbitmap.h"
 #include "skin/skinimage.h"
@@ -135,19 +133,17 @@ bool CMultiButtonBitmap::HitTestAny(int x, int y) const
     return HitTestPart(x, y) != -1;
 }
 
-void CMultiButtonBitmap::FilterMouse(unsigned message, QPoint point)
+void CMultiButtonBitmap::FilterMouse(ButtonMouse mouse, QPoint point)
 {
-    switch (message) {
-    case WM_MOUSEMOVE:
+    switch (mouse) {
+    case ButtonMouse::Move:
         OnMouseMove(point);
         break;
-    case WM_LBUTTONDOWN:
+    case ButtonMouse::LeftDown:
         OnLButtonDown(point);
         break;
-    case WM_LBUTTONUP:
+    case ButtonMouse::LeftUp:
         OnLButtonUp(point);
-        break;
-    default:
         break;
     }
 }
@@ -196,8 +192,6 @@ void CMultiButtonBitmap::OnLButtonUp(QPoint point)
     m_bHover = false;
     Redraw();
     // The part reported is the one pressed, wherever over the strip the release happens.
-    if (m_nPressedPart != -1 && HitTestAny(point.x(), point.y()) && m_pOwnerWnd != nullptr) {
-        platform::PostMessage(m_pOwnerWnd, m_nNotifyMsg, reinterpret_cast<std::uintptr_t>(this),
-                              m_nPressedPart);
-    }
+    if (m_nPressedPart != -1 && HitTestAny(point.x(), point.y()) && m_pOwnerWnd != nullptr)
+        emit partClicked(m_nPressedPart);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "skin/buttonmouse.h"
+
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
@@ -13,9 +16,11 @@ class QWidget;
 
 // A strip of picture buttons ("parts") side by side, cut as vertical slices from one set of
 // pictures, without a widget of its own. The owner configures it once, places it at every
-// layout, draws it while painting and feeds it its mouse messages; a click is posted to the
-// owner as (notify message, this strip, index of the part pressed).
-class CMultiButtonBitmap {
+// layout, draws it while painting and feeds it its mouse; a click reports the index of the
+// part pressed.
+class CMultiButtonBitmap : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr int kMaxParts = 10;
 
@@ -27,7 +32,6 @@ public:
     void SetPressedImage(int id) { m_nImagePressed = id; }
     void SetDisabledImage(int id) { m_nImageDisabled = id; }
     void SetOwner(QWidget* owner) { m_pOwnerWnd = owner; }
-    void SetNotifyMessage(unsigned message) { m_nNotifyMsg = message; }
     // Widths of the parts, left to right; any beyond kMaxParts are dropped.
     void SetPartWidths(const QList<int>& widths);
     // No strip of the client disables a part or holds one down today; the drawing and the
@@ -53,9 +57,11 @@ public:
     void SetHot(bool hot) { m_bHot = hot; }
     bool IsHot() const { return m_bHot; }
 
-    // Acts on WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP at a point of the owner's client
-    // area; any other message is ignored.
-    void FilterMouse(unsigned message, QPoint point);
+    // Acts on the mouse at a point of the owner's client area.
+    void FilterMouse(ButtonMouse mouse, QPoint point);
+
+signals:
+    void partClicked(int part);
 
 private:
     enum Look { kNormal, kHover, kPressed, kDisabled, kLookCount };
@@ -78,7 +84,6 @@ private:
     bool m_bHot = false;
     QPoint m_ptPos;
     QWidget* m_pOwnerWnd = nullptr;
-    unsigned m_nNotifyMsg = 0;
     bool m_bPressed = false;
     bool m_bHover = false;
     QRgb m_crTransparent = 0;

@@ -1,63 +1,55 @@
 #pragma once
 
-#include "base/clientmessages.h"
-
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 
-#include <cstdint>
 #include <memory>
 
-namespace skin {
-
-// What the desktop reports of the icon, as the mouse message it stands for. The tray hosts
-// report a right click (as it happens), a left press, a left double click and a middle click;
-// a mouse moving over the icon is never reported.
-unsigned TrayMouseMessage(QSystemTrayIcon::ActivationReason reason);
-
-} // namespace skin
+class CMenuEx;
+class QWidget;
 
 // The description of the icon handed to the desktop.
 struct NOTIFYICONDATA {
-    QPointer<QObject> hWnd;
+    // The menu resource of the icon's right-click menu.
     unsigned uID = 0;
-    unsigned uFlags = 0;
-    unsigned uCallbackMessage = 0;
     QIcon hIcon;
     QString szTip;
 };
 
-// One icon in the desktop's notification area. What the player does with it reaches the
-// target window as the callback message with a command code: a double click asks it to hide
-// or show itself, a right click opens the settings menu at the cursor.
+// One icon in the desktop's notification area. A double click is reported for the window to
+// hide or show itself; a right click opens the menu at the cursor, which the window fills in
+// before it shows and whose choice it is told.
 class CSystemTray : public QObject {
     Q_OBJECT
 
 public:
-    CSystemTray();
+    // window is the one the menu belongs to: it comes to the front when the menu opens, and
+    // the menu closes when it goes.
+    explicit CSystemTray(QWidget* window = nullptr);
     ~CSystemTray() override;
 
-    // Creates the hidden window the desktop reports to and adds the icon; true when the
-    // desktop took it. parent, when given, receives the reports in place of the hidden window.
-    bool AddToTray(QObject* parent, unsigned callbackMessage, const QString& tip, const QIcon& icon,
-                   unsigned id);
+    // Adds the icon, with the menu of resource menuId; true when the desktop took it.
+    bool AddToTray(const QString& tip, const QIcon& icon, unsigned menuId);
     void RemoveFromTray();
     bool SetDefaultItem(unsigned item, bool byPosition);
     void SetTooltipText(const QString& tip);
     // A short message at the icon, as the desktop shows them; false without an icon.
     bool ShowMessage(const QString& title, const QString& text, bool warning);
 
-    bool HasWindow() const { return m_hiddenWindow != nullptr; }
-    void DestroyWindow();
-
-    // Reports of the icon arrive here; everything else is left alone.
-    bool WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    std::intptr_t OnIconNotify(std::uintptr_t wParam, std::intptr_t lParam);
+    // What the desktop reports of the icon. The tray hosts report a right click, a left press,
+    // a left double click and a middle click; only the double and the right click mean
+    // something here.
+    void OnIconNotify(QSystemTrayIcon::ActivationReason reason);
 
 signals:
+    void doubleClicked();
+    // The menu is about to show: its texts and states are the window's to set.
+    void menuAboutToShow(CMenuEx* menu);
+    // The player chose the item with this command id.
+    void commandChosen(unsigned command);
     // The player clicked the last message shown.
     void messageClicked();
 
@@ -66,13 +58,10 @@ public:
     NOTIFYICONDATA m_nid;
     unsigned m_nDefaultItem = 0;
     bool m_bDefaultByPos = true;
-    QPointer<QObject> m_pTargetWnd;
 
 private:
-    void PostToTarget(std::intptr_t code, std::uintptr_t wParam = 0);
-    std::intptr_t ShowTrayMenu();
-    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+    void ShowTrayMenu();
 
-    std::unique_ptr<QObject> m_hiddenWindow;
+    QPointer<QWidget> m_window;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };

@@ -1,7 +1,5 @@
 #include "skin/tbbuttonbitmap6.h"
 
-#include "base/clientmessages.h"
-#include "platform/windowmessage.h"
 #include "skin/skinimage.h"
 
 #include <QImage>
@@ -29,29 +27,27 @@ int CTBButtonBitmap6::CurrentImage() const
     return m_bHover ? m_nImageHover : m_nImageNormal;
 }
 
-void CTBButtonBitmap6::FilterMouse(unsigned message, QPoint point)
+void CTBButtonBitmap6::FilterMouse(ButtonMouse mouse, QPoint point)
 {
     if (!m_bEnabled)
         return;
-    switch (message) {
-    case WM_MOUSEMOVE:
+    switch (mouse) {
+    case ButtonMouse::Move:
         OnMouseMove(point);
         break;
-    case WM_LBUTTONDOWN:
+    case ButtonMouse::LeftDown:
         OnLButtonDown(point);
         break;
-    case WM_LBUTTONUP:
+    case ButtonMouse::LeftUp:
         OnLButtonUp();
-        break;
-    default:
         break;
     }
 }
 
 void CTBButtonBitmap6::PostRedraw()
 {
-    if (m_bVisible)
-        Notify(kRedrawRequest, 0);
+    if (m_bVisible && m_pOwnerWnd != nullptr)
+        emit redrawRequested();
 }
 
 void CTBButtonBitmap6::OnMouseMove(QPoint point)
@@ -74,7 +70,6 @@ void CTBButtonBitmap6::OnLButtonDown(QPoint point)
         m_pOwnerWnd->grabMouse();
     m_bPressed = true;
     PostRedraw();
-    Notify(reinterpret_cast<std::uintptr_t>(this), kPressNotification);
 }
 
 void CTBButtonBitmap6::OnLButtonUp()
@@ -88,11 +83,6 @@ void CTBButtonBitmap6::OnLButtonUp()
     m_bHover = false;
     PostRedraw();
     // A click wherever the release happens, on the button or off it.
-    Notify(reinterpret_cast<std::uintptr_t>(this), kClickNotification);
-}
-
-void CTBButtonBitmap6::Notify(std::uintptr_t wParam, std::intptr_t lParam)
-{
     if (m_pOwnerWnd != nullptr)
-        platform::PostMessage(m_pOwnerWnd, m_nNotifyMsg, wParam, lParam);
+        emit clicked();
 }

@@ -1,26 +1,23 @@
 #pragma once
 
+#include "skin/buttonmouse.h"
+
+#include <QObject>
 #include <QPoint>
 #include <QRect>
-
-#include <cstdint>
 
 class QImage;
 class QWidget;
 
 // The picture push button of the lobby frame, without a widget of its own. The owner
 // configures it once, places it at every layout, draws it while painting and feeds it its
-// mouse messages. It never paints by itself: when its look changes it posts the owner a
-// redraw request (notify message, 1, 0); a press posts (notify message, this button, 0),
-// the release after it (notify message, this button, 1).
-class CTBButtonBitmap6 {
-public:
-    static constexpr std::uintptr_t kRedrawRequest = 1;
-    static constexpr std::intptr_t kPressNotification = 0;
-    static constexpr std::intptr_t kClickNotification = 1;
+// mouse. It never paints by itself: when its look changes it asks the owner to redraw; the
+// release after a press is its click.
+class CTBButtonBitmap6 : public QObject {
+    Q_OBJECT
 
+public:
     void SetOwner(QWidget* owner) { m_pOwnerWnd = owner; }
-    void SetNotifyMessage(unsigned message) { m_nNotifyMsg = message; }
     // Ids of PNG skin pictures.
     void SetNormalImage(int id) { m_nImageNormal = id; }
     void SetHoverImage(int id) { m_nImageHover = id; }
@@ -40,17 +37,19 @@ public:
     // Whether a point of the owner's client area lies on the button as last drawn.
     bool HitTest(int x, int y) const { return m_rcButton.contains(x, y); }
 
-    // Acts on WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP at a point of the owner's client
-    // area; any other message is ignored.
-    void FilterMouse(unsigned message, QPoint point);
+    // Acts on the mouse at a point of the owner's client area.
+    void FilterMouse(ButtonMouse mouse, QPoint point);
     void PostRedraw();
+
+signals:
+    void redrawRequested();
+    void clicked();
 
 private:
     int CurrentImage() const;
     void OnMouseMove(QPoint point);
     void OnLButtonDown(QPoint point);
     void OnLButtonUp();
-    void Notify(std::uintptr_t wParam, std::intptr_t lParam);
 
     QRect m_rcButton;
     bool m_bVisible = true;
@@ -60,7 +59,6 @@ private:
     int m_nImageDisabled = 0;
     QPoint m_ptPos;
     QWidget* m_pOwnerWnd = nullptr;
-    unsigned m_nNotifyMsg = 0;
     bool m_bEnabled = true;
     bool m_bChecked = false;
     bool m_bPressed = false;

@@ -1,18 +1,19 @@
 #include "webhost/dialogweb.h"
 
 #include "base/addresssettings.h"
-#include "base/clientmessages.h"
 #include "base/texttable.h"
-#include "platform/windowmessage.h"
 #include "webhost/hostpage.h"
 #include "webhost/navigationrules.h"
 #include "webhost/webbrowser2.h"
 #include "webhost/webhostlog.h"
 
-#include <QTimerEvent>
 #include <QWebEngineView>
 
-CDialogWeb::CDialogWeb() = default;
+CDialogWeb::CDialogWeb(QWebEngineProfile* profile, platform::Shell& shell,
+                       const QUrl& landingPage)
+    : m_pProfile(profile), m_shell(shell), m_landingPage(landingPage)
+{
+}
 
 CDialogWeb::~CDialogWeb() = default;
 
@@ -25,7 +26,7 @@ bool CDialogWeb::Create(QWidget* parent)
 
 bool CDialogWeb::OnInitDialog()
 {
-    m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile, *m_pShell, m_landingPage);
+    m_browser = std::make_unique<CWebBrowser2>(this, m_pProfile, m_shell, m_landingPage);
     m_backgroundPlay = std::make_unique<BackgroundPlay>(m_browser->View());
     m_recovery = std::make_unique<PageRecovery>(m_browser->Page());
     m_fullScreen = std::make_unique<PageFullScreen>(m_browser->Page());
@@ -40,20 +41,16 @@ bool CDialogWeb::OnInitDialog()
             &CDialogWeb::OnDownloadComplete);
 
     AttachBrowser();
-    m_browser->SetResizable(false);
     m_browser->SetSilent(false);
     m_browser->Navigate(QStringLiteral("about:blank"));
     FitBrowserToClient();
-    m_hookTimer.start(1000, this);
     return true;
 }
 
 void CDialogWeb::AttachBrowser()
 {
-    m_uiController.m_b3DBorder = false;
-    m_uiController.m_bScrollBars = false;
     m_uiController.SetBrowser(m_browser.get());
-    HookPluginWindows();
+    m_inputHook.Follow(m_browser->View());
 }
 
 void CDialogWeb::DestroyWindow()
@@ -64,7 +61,6 @@ void CDialogWeb::DestroyWindow()
     m_fullScreen.reset();
     m_browser->Stop();
     m_uiController.SetBrowser(nullptr);
-    m_hookTimer.stop();
     hide();
     m_backgroundPlay.reset();
     m_browser.reset();
@@ -127,11 +123,6 @@ void CDialogWeb::HookPluginWindows()
         m_inputHook.HookPluginWindows(m_browser->View());
 }
 
-void CDialogWeb::PostToOwner(int command)
-{
-    platform::PostMessage(m_pOwner, WM_CLIENT_COMMAND, 0, command);
-}
-
 void CDialogWeb::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -156,12 +147,6 @@ void CDialogWeb::hideEvent(QHideEvent* event)
         m_recovery->SetShown(false);
 }
 
-void CDialogWeb::timerEvent(QTimerEvent* event)
-{
-    QWidget::timerEvent(event);
-    HookPluginWindows();
-}
-
 void CDialogWeb::OnDownloadComplete()
 {
     HookPluginWindows();
@@ -171,7 +156,7 @@ void CDialogWeb::OnDocumentComplete(const QString&)
 {
     if (m_bStarting) {
         m_bStarting = false;
-        PostToOwner(CMD_OPEN_LANDING);
+        emit landingPageWanted();
         return;
     }
     HookPluginWindows();
@@ -180,19 +165,20 @@ void CDialogWeb::OnDocumentComplete(const QString&)
 
 void CDialogWeb::OnBeforeNavigate2(const QString& url)
 {
-    if (!m_pOwner)
-        return;
     if (webhost::IsGamePageAddress(url))
-        PostToOwner(CMD_ENTER_GAME);
+        emit gamePageEntered();
 }
 
 void CDialogWeb::OnNavigateComplete2(const QString& url)
 {
-    if (!m_pOwner)
-        return;
     if (webhost::IsGamePageAddress(url))
-        PostToOwner(CMD_ENTER_GAME);
-    if (const std::optional<QString> server = webhost::ServerFromAddress(url))
-        emit serverTitleChanged(webhost::ServerTitle(*server));
-    emit rechargeAddressChanged(base::RechargePageUrl());
+        emit gamePageEntered();
+    if (const std::optional<QString> server = webhost::ServerFromAddress(url)) {
+        const QString title = webhost::ServerTitle(*server);
+        // The page's own dialogs carry the server's name as the window does.
+        if (m_browser)
+            m_browser->Page()->SetDialogCaption(title);
+        emit serverTitleChanged(title);
+    }
+    m_strRechargeUrl = base::RechargePageUrl();
 }

@@ -7,7 +7,6 @@
 #include "webhost/plugininputhook.h"
 #include "webhost/webuicontroller.h"
 
-#include <QBasicTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -28,10 +27,9 @@ class CDialogWeb : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int IDD = 131;
-    static constexpr int kHookTimerId = 1;
-
-    CDialogWeb();
+    // Its pages live in profile; the page's links for the desktop go to shell, which must
+    // outlive it; new windows on landingPage's site stay in the client.
+    CDialogWeb(QWebEngineProfile* profile, platform::Shell& shell, const QUrl& landingPage);
     ~CDialogWeb() override;
 
     // Creates the browser as a child of parent and starts it on a blank page.
@@ -59,21 +57,18 @@ public:
     // The page's own full screen; null before Create.
     PageFullScreen* FullScreen() const { return m_fullScreen.get(); }
 
-    // The main window: every report goes there. Set before Create.
-    QPointer<QWidget> m_pOwner;
-    // The browser profile its pages live in. Set before Create.
-    QWebEngineProfile* m_pProfile = nullptr;
-    // Where the page's links for the desktop go. Set before Create; it must outlive this.
-    platform::Shell* m_pShell = nullptr;
-    // The platform's landing page, whose site the page's new windows stay in. Set before Create.
-    QUrl m_landingPage;
+    // Where recharging goes now: set by each completed navigation, empty before the first.
+    const QString& RechargeAddress() const { return m_strRechargeUrl; }
+
     CWebUIController m_uiController;
 
 signals:
+    // The blank start page is in: the browser is ready for the landing page.
+    void landingPageWanted();
+    // A navigation of the game page began or was committed.
+    void gamePageEntered();
     // An address that names a game server: the window's title for it.
     void serverTitleChanged(const QString& title);
-    // A page completed its navigation: where recharging goes now.
-    void rechargeAddressChanged(const QString& address);
 
 public slots:
     void OnBeforeNavigate2(const QString& url);
@@ -85,20 +80,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     bool OnInitDialog();
     void AttachBrowser();
     void FitBrowserToClient();
     void HookPluginWindows();
-    void PostToOwner(int command);
+
+    QWebEngineProfile* m_pProfile;
+    platform::Shell& m_shell;
+    const QUrl m_landingPage;
+    QString m_strRechargeUrl;
 
     std::unique_ptr<CWebBrowser2> m_browser;
     std::unique_ptr<BackgroundPlay> m_backgroundPlay;
     std::unique_ptr<PageRecovery> m_recovery;
     std::unique_ptr<PageFullScreen> m_fullScreen;
     PluginInputHook m_inputHook;
-    QBasicTimer m_hookTimer;
     bool m_bStarting = true;
 };

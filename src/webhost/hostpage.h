@@ -29,6 +29,7 @@ public:
     // leave-page question lets the page go.
     void SuppressDialogs(bool suppress) { m_dialogs.Suppress(suppress); }
     bool AreDialogsSuppressed() const { return m_dialogs.IsSuppressed(); }
+    void SetDialogCaption(const QString& caption) { m_dialogs.SetCaption(caption); }
 
 signals:
     void navigationRequested(const QUrl& url);

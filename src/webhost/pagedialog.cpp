@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
-PageDialog::PageDialog(PageDialogKind kind, const QString& message, const QString& defaultText,
-                       bool offerBlock, QWidget* parent)
+PageDialog::PageDialog(PageDialogKind kind, const QString& caption, const QString& message,
+                       const QString& defaultText, bool offerBlock, QWidget* parent)
     : QDialog(parent, kDialogWindowFlags), m_ui(std::make_unique<Ui::PageDialog>())
 {
     m_ui->setupUi(this);
-    setWindowTitle(TextAppTitle);
+    setWindowTitle(caption);
     ShowMessage(kind == PageDialogKind::LeavePage ? TextLeavePageQuestion : message);
     ShowControlsFor(kind, defaultText, offerBlock);
 }

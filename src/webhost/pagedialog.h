@@ -27,8 +27,8 @@ class PageDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PageDialog(PageDialogKind kind, const QString& message, const QString& defaultText,
-               bool offerBlock, QWidget* parent);
+    PageDialog(PageDialogKind kind, const QString& caption, const QString& message,
+               const QString& defaultText, bool offerBlock, QWidget* parent);
     ~PageDialog() override;
 
     PageDialogAnswer Answer() const;

@@ -1,5 +1,6 @@
 #include "webhost/pagedialogs.h"
 
+#include "base/texttable.h"
 #include "webhost/webhostlog.h"
 
 #include <QEvent>
@@ -25,7 +26,7 @@ bool IsOnScreen(const QWebEngineView* view)
 
 } // namespace
 
-PageDialogs::PageDialogs(QWebEnginePage* page) : m_page(page)
+PageDialogs::PageDialogs(QWebEnginePage* page) : m_page(page), m_caption(TextAppTitle)
 {
     connect(page, &QWebEnginePage::loadingChanged, this, &PageDialogs::FollowLoading);
     connect(page, &QWebEnginePage::urlChanged, this, [this] { m_gate.UrlChanged(); });
@@ -49,7 +50,7 @@ PageDialogAnswer PageDialogs::Ask(PageDialogKind kind, const QString& message,
 
     QPointer<PageDialogs> self(this);
     QPointer<PageDialog> dialog =
-        new PageDialog(kind, message, defaultText,
+        new PageDialog(kind, m_caption, message, defaultText,
                        decision == PageDialogGate::Decision::ShowWithBlockOffer, nullptr);
     m_shownDialog = dialog;
     QEventLoop answered;

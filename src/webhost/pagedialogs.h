@@ -22,6 +22,9 @@ public:
     // the page go (so a page whose dialogs are blocked cannot keep the client on it).
     PageDialogAnswer Ask(PageDialogKind kind, const QString& message, const QString& defaultText);
 
+    // The dialogs' caption: the client's title, or the server's once the game names it.
+    void SetCaption(const QString& caption) { m_caption = caption; }
+
     // While suppressed every dialog is answered unseen, and the one on screen closes.
     void Suppress(bool suppress);
     bool IsSuppressed() const { return m_gate.IsSilenced(); }
@@ -36,6 +39,7 @@ private:
     void FollowLoading(const QWebEngineLoadingInfo& loading);
 
     QWebEnginePage* m_page;
+    QString m_caption;
     PageDialogGate m_gate;
     QPointer<PageDialog> m_shownDialog;
     QPointer<QWebEngineView> m_awaitedView;

@@ -4,6 +4,16 @@
 #include <QMouseEvent>
 #include <QWebEngineView>
 
+void PluginInputHook::Follow(QWebEngineView* view)
+{
+    if (m_view)
+        m_view->removeEventFilter(this);
+    m_view = view;
+    if (view != nullptr)
+        view->installEventFilter(this);
+    HookPluginWindows(view);
+}
+
 void PluginInputHook::HookPluginWindows(QWebEngineView* view)
 {
     // The page is drawn by the view's focus proxy, the engine's render widget.
@@ -22,6 +32,16 @@ void PluginInputHook::Hook(QWidget* page)
 }
 
 bool PluginInputHook::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view)
+        return FilterPageInput(watched, event);
+    // The new widget is the view's focus proxy by the time the view lays it out.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildPolished)
+        HookPluginWindows(m_view);
+    return false;
+}
+
+bool PluginInputHook::FilterPageInput(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:

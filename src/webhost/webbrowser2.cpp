@@ -50,11 +50,6 @@ void CWebBrowser2::ConnectPageEvents()
                 if (loading.status() != QWebEngineLoadingInfo::LoadStartedStatus)
                     emit DocumentComplete(loading.url().toString());
             });
-    connect(m_page, &QWebEnginePage::titleChanged, this, &CWebBrowser2::TitleChange);
-    connect(m_page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
-        if (m_bResizable)
-            m_view->window()->resize(geometry.size());
-    });
 }
 
 void CWebBrowser2::Navigate(const QString& url)
@@ -75,11 +70,6 @@ void CWebBrowser2::Stop()
 void CWebBrowser2::SetSilent(bool silent)
 {
     m_page->SuppressDialogs(silent);
-}
-
-void CWebBrowser2::SetResizable(bool resizable)
-{
-    m_bResizable = resizable;
 }
 
 void CWebBrowser2::CallScriptFunction(const QString& name,

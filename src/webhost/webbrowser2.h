@@ -39,8 +39,6 @@ public:
     void SetSilent(bool silent);
     // Silences everything the page plays (media elements, Web Audio, the Flash emulator).
     void SetAudioMuted(bool muted);
-    // Whether the page may resize the window that hosts it (window.resizeTo and the like).
-    void SetResizable(bool resizable);
 
     // Calls the page's function of that name; done runs once, with a result that says the
     // call failed when the page has no such function or does not answer within the bound.
@@ -54,7 +52,6 @@ signals:
     void NavigateComplete2(const QString& url);
     void DocumentComplete(const QString& url);
     void DownloadComplete();
-    void TitleChange(const QString& text);
 
 private:
     void ConnectPageEvents();
@@ -62,5 +59,4 @@ private:
     // Where links for the desktop's browser go.
     QPointer<QWebEngineView> m_view;
     HostPage* m_page;
-    bool m_bResizable = false;
 };

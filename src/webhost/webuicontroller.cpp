@@ -3,29 +3,7 @@
 #include "webhost/hostpage.h"
 #include "webhost/webbrowser2.h"
 
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-
-namespace {
-
-const QString kBorderScriptName = QStringLiteral("vesk-3d-border");
-
-// The sunken two-pixel border that framed documents in classic browser controls.
-QWebEngineScript BorderScript()
-{
-    QWebEngineScript script;
-    script.setName(kBorderScriptName);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral("(function () { var s = document.createElement('style');"
-                                        " s.textContent = 'html { border: 2px inset; }';"
-                                        " document.documentElement.appendChild(s); })();"));
-    return script;
-}
-
-} // namespace
 
 CWebUIController::~CWebUIController()
 {
@@ -45,14 +23,6 @@ void CWebUIController::SetBrowser(CWebBrowser2* browser)
 
 void CWebUIController::AttachToDocument()
 {
-    if (!m_pBrowser)
-        return;
-    HostPage* page = m_pBrowser->Page();
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_bScrollBars);
-    QWebEngineScriptCollection& scripts = page->scripts();
-    const bool hasBorder = !scripts.find(kBorderScriptName).isEmpty();
-    if (m_b3DBorder && !hasBorder)
-        scripts.insert(BorderScript());
-    else if (!m_b3DBorder && hasBorder)
-        scripts.remove(scripts.find(kBorderScriptName).first());
+    if (m_pBrowser)
+        m_pBrowser->Page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
 }

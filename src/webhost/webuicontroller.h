@@ -5,9 +5,8 @@
 
 class CWebBrowser2;
 
-// Decides how each navigated document presents itself inside the client: with or
-// without scroll bars and a sunken border. The browser host sets both flags before it
-// connects the controller.
+// How each navigated document presents itself inside the client: without scroll bars, since
+// the skinned frame is all the border the page gets.
 class CWebUIController {
 public:
     CWebUIController() = default;
@@ -18,11 +17,8 @@ public:
 
     // Follows the browser's navigations; null disconnects.
     void SetBrowser(CWebBrowser2* browser);
-    // Applies the flags to the browser's current document.
+    // Applies the presentation to the browser's current document.
     void AttachToDocument();
-
-    bool m_b3DBorder = true;
-    bool m_bScrollBars = true;
 
 private:
     QPointer<CWebBrowser2> m_pBrowser;

@@ -30,8 +30,7 @@ std::unique_ptr<QMenu> SourceWithSubMenu(unsigned flags,
     auto menu = std::make_unique<PlatformMenu>();
     QMenu* subMenu = SourceMenu(subItems).release();
     subMenu->setParent(menu.get(), subMenu->windowFlags());
-    skin::menuhandle::InsertMenu(menu.get(), 0, flags | MF_POPUP,
-                                 skin::menuhandle::MenuHandleValue(subMenu),
+    skin::menuhandle::InsertMenu(menu.get(), 0, flags | MF_POPUP, subMenu,
                                  QStringLiteral("SYSTEM"));
     return menu;
 }
@@ -102,27 +101,27 @@ void tst_MenuEx::loadsThePopupMenuResource()
 
     CMenuEx* subMenu = menu.GetSubMenuEx(0);
     QVERIFY(subMenu);
-    const QList<std::pair<unsigned, QString>> expected = {
-        {ID_CMD_REFRESH, QStringLiteral("刷新 (F5)")},
-        {ID_CMD_HIDE_RESTORE, QStringLiteral("隐藏/恢复(F9) ")},
-        {ID_CMD_CLEAR_CACHE, QStringLiteral("清理缓存")},
-        {ID_CMD_SAVE_MANAGER, QStringLiteral("存档管理")},
-        {0, QString()},
-        {ID_CMD_MUTE, QStringLiteral("静音")},
-        {ID_CMD_SCREENSHOT, QStringLiteral("截图(F8)")},
-        {ID_CMD_FULLSCREEN, QStringLiteral("全屏(F11)")},
-        {0, QString()},
-        {ID_CMD_ZOOM_IN, QStringLiteral("放大(Ctrl++)")},
-        {ID_CMD_ZOOM_OUT, QStringLiteral("缩小(Ctrl+-)")},
-        {ID_CMD_ZOOM_RESET, QStringLiteral("实际大小(Ctrl+0)")},
-        {0, QString()},
-        {ID_CMD_NEW_ACCOUNT, QStringLiteral("新开账号")},
-        {0, QString()},
-        {ID_CMD_EXIT, QStringLiteral("退出")}};
+    // The resource holds the items' ids and order; their texts are the menu owner's to set.
+    const QList<unsigned> expected = {ID_CMD_REFRESH,
+                                      ID_CMD_HIDE_RESTORE,
+                                      ID_CMD_CLEAR_CACHE,
+                                      ID_CMD_SAVE_MANAGER,
+                                      0,
+                                      ID_CMD_MUTE,
+                                      ID_CMD_SCREENSHOT,
+                                      ID_CMD_FULLSCREEN,
+                                      0,
+                                      ID_CMD_ZOOM_IN,
+                                      ID_CMD_ZOOM_OUT,
+                                      ID_CMD_ZOOM_RESET,
+                                      0,
+                                      ID_CMD_NEW_ACCOUNT,
+                                      0,
+                                      ID_CMD_EXIT};
     QCOMPARE(subMenu->GetItemCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(subMenu->GetItem(i)->nID, expected[i].first);
-        QCOMPARE(subMenu->GetItem(i)->strText, expected[i].second);
+        QCOMPARE(subMenu->GetItem(i)->nID, expected[i]);
+        QCOMPARE(subMenu->GetItem(i)->strText, QString());
         QVERIFY(skin::menuhandle::IsOwnerDrawn(subMenu->GetSafeHmenu()->actions().at(i)));
     }
     QCOMPARE(skin::menuhandle::GetSubMenu(menu.GetSafeHmenu(), 0), subMenu->GetSafeHmenu());
@@ -149,8 +148,7 @@ void tst_MenuEx::measuresItemsSubMenusAndSeparators()
     CMenuEx menu;
     menu.SetPopupMode(true);
     QVERIFY(menu.LoadFromHandle(SourceMenu({{5, QString()}, {0, QString()}})));
-    QVERIFY(menu.AppendItem(MF_POPUP, skin::menuhandle::MenuHandleValue(SourceMenu({}).release()),
-                            QString()));
+    QVERIFY(menu.AppendItem(MF_POPUP, SourceMenu({}).release(), QString()));
     // A text measuring w is w + 30 by 22; one that opens a sub-menu w + 45 by 22.
     QCOMPARE(Measured(menu, 5).itemWidth, 30);
     QCOMPARE(Measured(menu, 5).itemHeight, 22);
@@ -247,7 +245,7 @@ void tst_MenuEx::failuresChangeNothing()
     CMenuEx menu;
     QVERIFY(menu.LoadFromHandle(SourceMenu({{1, QStringLiteral("one")}})));
     QVERIFY(!menu.InsertItem(0, MF_STRING, 2, QStringLiteral("not by position")));
-    QVERIFY(!menu.AppendItem(MF_POPUP, 0, QStringLiteral("no sub-menu")));
+    QVERIFY(!menu.AppendItem(MF_POPUP, MenuItemTarget(), QStringLiteral("no sub-menu")));
     QVERIFY(!menu.ModifyItem(5, MF_BYPOSITION, 2, QStringLiteral("no such position")));
     QCOMPARE(menu.GetItemCount(), 1);
     QCOMPARE(skin::menuhandle::GetMenuItemCount(menu.GetSafeHmenu()), 1);
@@ -342,6 +340,11 @@ void tst_MenuEx::shownMenuIsLaidOutByTheRecords()
     menu.SetPopupMode(true);
     QVERIFY(menu.LoadFromResource(IDR_POPUP_MENU));
     CMenuEx* subMenu = menu.GetSubMenuEx(0);
+    // Named as the menu's owner names them before it shows.
+    for (int i = 0; i < subMenu->GetItemCount(); ++i) {
+        if (const unsigned id = subMenu->GetItem(i)->nID; id != 0)
+            QVERIFY(subMenu->ModifyItem(id, MF_OWNERDRAW, id, QStringLiteral("实际大小(Ctrl+0)")));
+    }
     QMenu* shown = subMenu->GetSafeHmenu();
     const QList<QAction*> items = shown->actions();
     const int widest = [&] {

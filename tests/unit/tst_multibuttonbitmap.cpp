@@ -1,6 +1,3 @@
-#include "base/clientmessages.h"
-#include "messagerecorder.h"
-#include "platform/windowmessage.h"
 #include "skin/multibuttonbitmap.h"
 #include "skin/skinbitmap.h"
 #include "skin/skinids.h"
@@ -19,10 +16,9 @@ constexpr QRgb kGround = 0xff00ff00u;
 constexpr QPoint kPos(200, 10);
 constexpr QSize kOwnerSize(400, 100);
 
-// An owner that keeps the private messages posted to it and the rectangles it repaints.
-class Recorder : public MessageRecorder {
+// An owner that keeps the rectangles it repaints.
+class Recorder : public QWidget {
 public:
-    QList<platform::WindowMessage> TakeMessages() { return Take(); }
     QList<QRect> TakeRepaints() { return std::exchange(m_repaints, {}); }
 
 protected:
@@ -77,6 +73,8 @@ QString Look(CMultiButtonBitmap& strip, const QList<int>& widths, const QList<in
 struct Fixture {
     Recorder owner;
     CMultiButtonBitmap strip;
+    // The parts clicked, in order.
+    QString clickedParts;
 
     Fixture()
     {
@@ -86,8 +84,9 @@ struct Fixture {
         strip.SetHoverImage(177);
         strip.SetPressedImage(178);
         strip.SetDisabledImage(176);
+        QObject::connect(&strip, &CMultiButtonBitmap::partClicked,
+                         [this](int part) { clickedParts += QString::number(part); });
         strip.SetOwner(&owner);
-        strip.SetNotifyMessage(WM_MULTIBUTTON_NOTIFY);
         strip.SetPartWidths({28, 29, 33});
         strip.SetPosition(kPos.x(), kPos.y());
     }
@@ -130,22 +129,16 @@ void Feed(Fixture& f, const QString& events)
         }
         const QPoint point = event.mid(1) == u"o" ? QPoint(kPos.x() - 50, kPos.y() + 14)
                                                   : kPos + QPoint(event.mid(1).toInt(), 14);
-        const unsigned message = event[0] == u'm'   ? WM_MOUSEMOVE
-                                 : event[0] == u'd' ? WM_LBUTTONDOWN
-                                                    : WM_LBUTTONUP;
-        f.strip.FilterMouse(message, point);
+        const ButtonMouse mouse = event[0] == u'm'   ? ButtonMouse::Move
+                                  : event[0] == u'd' ? ButtonMouse::LeftDown
+                                                     : ButtonMouse::LeftUp;
+        f.strip.FilterMouse(mouse, point);
     }
 }
 
-QString PostedParts(const QList<platform::WindowMessage>& messages, const CMultiButtonBitmap& strip)
+QString TakeClickedParts(Fixture& f)
 {
-    QString parts;
-    for (const platform::WindowMessage& m : messages) {
-        const bool fromStrip = m.message == WM_MULTIBUTTON_NOTIFY &&
-                               m.wParam == reinterpret_cast<std::uintptr_t>(&strip);
-        parts += fromStrip ? QString::number(m.lParam) : QStringLiteral("?");
-    }
-    return parts;
+    return std::exchange(f.clickedParts, {});
 }
 
 // The bounding box of the pixels where two images differ.
@@ -187,7 +180,7 @@ private slots:
     void disabledAndCheckedParts();
     void undrawnStripIgnoresTheMouse();
     void hiddenStripNeitherDrawsNorRepaints();
-    void withoutOwnerNothingIsCapturedOrPosted();
+    void withoutOwnerNothingIsCapturedOrReported();
     void captionSinksWithThePressedPicture();
 };
 
@@ -255,7 +248,7 @@ void tst_MultiButtonBitmap::stateMachine()
     QCOMPARE(repainted.size(), repaints);
     for (const QRect& rect : repainted)
         QCOMPARE(rect, f.strip.GetBounds());
-    QCOMPARE(PostedParts(f.owner.TakeMessages(), f.strip), posted);
+    QCOMPARE(TakeClickedParts(f), posted);
     QCOMPARE(f.strip.IsHot(), hot);
     QCOMPARE(QWidget::mouseGrabber(), captured ? &f.owner : nullptr);
     QCOMPARE(f.Look(), look);
@@ -347,10 +340,10 @@ void tst_MultiButtonBitmap::disabledAndCheckedParts()
     // A press on a disabled part neither captures nor reports anything.
     Feed(f, "m40 d40 u40");
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
-    QCOMPARE(PostedParts(f.owner.TakeMessages(), f.strip), QString());
+    QCOMPARE(TakeClickedParts(f), QString());
     // A checked part is still clicked like any other.
     Feed(f, "m80 d80 u80");
-    QCOMPARE(PostedParts(f.owner.TakeMessages(), f.strip), QStringLiteral("2"));
+    QCOMPARE(TakeClickedParts(f), QStringLiteral("2"));
     QCOMPARE(f.Look(), QStringLiteral("NHP"));
 }
 
@@ -368,7 +361,7 @@ void tst_MultiButtonBitmap::undrawnStripIgnoresTheMouse()
     Feed(f, "m5 d5 u5");
     QVERIFY(!f.strip.IsHot());
     QCOMPARE(f.owner.TakeRepaints().size(), 0);
-    QCOMPARE(f.owner.TakeMessages().size(), 0);
+    QCOMPARE(TakeClickedParts(f), QString());
 
     // A strip once drawn keeps its bounds when a later drawing fails.
     f.strip.SetPressedImage(178);
@@ -391,10 +384,10 @@ void tst_MultiButtonBitmap::hiddenStripNeitherDrawsNorRepaints()
 
     Feed(f, "m5 d5 u5");
     QCOMPARE(f.owner.TakeRepaints().size(), 0);
-    QCOMPARE(PostedParts(f.owner.TakeMessages(), f.strip), QStringLiteral("0"));
+    QCOMPARE(TakeClickedParts(f), QStringLiteral("0"));
 }
 
-void tst_MultiButtonBitmap::withoutOwnerNothingIsCapturedOrPosted()
+void tst_MultiButtonBitmap::withoutOwnerNothingIsCapturedOrReported()
 {
     Fixture f;
     QVERIFY(f.Show());
@@ -405,7 +398,7 @@ void tst_MultiButtonBitmap::withoutOwnerNothingIsCapturedOrPosted()
     QCOMPARE(f.Look(), QStringLiteral("NPN"));
     Feed(f, "u40");
     QCOMPARE(f.owner.TakeRepaints().size(), 0);
-    QCOMPARE(f.owner.TakeMessages().size(), 0);
+    QCOMPARE(TakeClickedParts(f), QString());
 }
 
 void tst_MultiButtonBitmap::captionSinksWithThePressedPicture()
@@ -434,7 +427,7 @@ void tst_MultiButtonBitmap::captionSinksWithThePressedPicture()
     QVERIFY(qAbs(normalText.center().x() - part.center().x()) <= 1);
     QVERIFY(HasWhite(caption(QStringLiteral("设置")), normalText));
 
-    strip.FilterMouse(WM_LBUTTONDOWN, part.center());
+    strip.FilterMouse(ButtonMouse::LeftDown, part.center());
     const QImage pressedGround = caption(QString());
     const QRect pressedText = Difference(pressedGround, caption(QStringLiteral("设置")));
     QCOMPARE(pressedText, normalText.translated(1, 1));

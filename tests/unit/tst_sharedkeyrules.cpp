@@ -1,4 +1,3 @@
-#include "base/clientmessages.h"
 #include "platform/sharedkeyprotocol.h"
 #include "platform/sharedkeyrules.h"
 
@@ -151,17 +150,17 @@ void tst_SharedKeyRules::messagesSurviveTheirLine()
     using Command = platform::KeyCommand;
     for (const Command& command :
          {Command{Command::Kind::Hide}, Command{Command::Kind::Show},
-          Command{Command::Kind::Key, HOTKEY_ID_REFRESH},
-          Command{Command::Kind::Key, HOTKEY_ID_SCREENSHOT}}) {
+          Command{Command::Kind::Key, platform::HotkeyId::Refresh},
+          Command{Command::Kind::Key, platform::HotkeyId::Screenshot}}) {
         const QByteArray line = platform::FormatCommand(command);
         QVERIFY(line.endsWith('\n') && line.size() <= platform::kSharedKeyLineLimit);
         const std::optional<Command> back = platform::ParseCommand(line);
-        QVERIFY2(back && back->kind == command.kind && back->hotkeyId == command.hotkeyId,
+        QVERIFY2(back && back->kind == command.kind && back->key == command.key,
                  line.constData());
     }
-    QCOMPARE(platform::FormatCommand({Command::Kind::Key, HOTKEY_ID_REFRESH}), "key F5\n");
+    QCOMPARE(platform::FormatCommand({Command::Kind::Key, platform::HotkeyId::Refresh}), "key F5\n");
     // The boss key is never handed over as a key.
-    QVERIFY(platform::FormatCommand({Command::Kind::Key, HOTKEY_ID_HIDE}).isEmpty());
+    QVERIFY(platform::FormatCommand({Command::Kind::Key, platform::HotkeyId::Hide}).isEmpty());
     for (const QByteArray& line : {QByteArray("key F9\n"), QByteArray("key f5\n"),
                                    QByteArray("key F5 F8\n"), QByteArray("shown\n")})
         QVERIFY2(!platform::ParseCommand(line), line.constData());

@@ -1,6 +1,3 @@
-#include "base/clientmessages.h"
-#include "messagerecorder.h"
-#include "platform/windowmessage.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
 #include "skin/tbbuttonbitmap6.h"
@@ -31,24 +28,6 @@ QImage Ground()
     return dc;
 }
 
-// One letter per message: R a redraw request, P a press, C a click, ? anything else.
-QString Letters(const QList<platform::WindowMessage>& messages, const CTBButtonBitmap6& button)
-{
-    const auto self = reinterpret_cast<std::uintptr_t>(&button);
-    QString letters;
-    for (const platform::WindowMessage& m : messages) {
-        if (m.message == WM_CAPTIONBUTTON_NOTIFY && m.wParam == 1 && m.lParam == 0)
-            letters += u'R';
-        else if (m.message == WM_CAPTIONBUTTON_NOTIFY && m.wParam == self && m.lParam == 0)
-            letters += u'P';
-        else if (m.message == WM_CAPTIONBUTTON_NOTIFY && m.wParam == self && m.lParam == 1)
-            letters += u'C';
-        else
-            letters += u'?';
-    }
-    return letters;
-}
-
 // Which of the pictures the button shows at its place when drawn now.
 QString Look(CTBButtonBitmap6& button)
 {
@@ -74,21 +53,24 @@ void Feed(CTBButtonBitmap6& button, QWidget& owner, const QString& events)
             continue;
         }
         const QPoint point = event[1] == u'i' ? kInside : kOutside;
-        const unsigned message = event[0] == u'M'   ? WM_MOUSEMOVE
-                                 : event[0] == u'D' ? WM_LBUTTONDOWN
-                                                    : WM_LBUTTONUP;
-        button.FilterMouse(message, point);
+        const ButtonMouse mouse = event[0] == u'M'   ? ButtonMouse::Move
+                                  : event[0] == u'D' ? ButtonMouse::LeftDown
+                                                     : ButtonMouse::LeftUp;
+        button.FilterMouse(mouse, point);
     }
 }
 
 struct Fixture {
-    MessageRecorder owner;
+    QWidget owner;
     CTBButtonBitmap6 button;
+    // One letter for each report, in order: R a redraw request, C a click.
+    QString reports;
 
     Fixture()
     {
+        QObject::connect(&button, &CTBButtonBitmap6::redrawRequested, [this] { reports += u'R'; });
+        QObject::connect(&button, &CTBButtonBitmap6::clicked, [this] { reports += u'C'; });
         button.SetOwner(&owner);
-        button.SetNotifyMessage(WM_CAPTIONBUTTON_NOTIFY);
         button.SetNormalImage(201);
         button.SetHoverImage(202);
         button.SetPressedImage(203);
@@ -147,19 +129,19 @@ void tst_TBButtonBitmap6::stateMachine_data()
                                        << "" << false;
     QTest::newRow("click") << true << false << "Mi Di Ui"
                            << "normal"
-                           << "RRPRC" << false;
+                           << "RRRC" << false;
     QTest::newRow("press, drag out, release still clicks") << true << false << "Mi Di Mo Uo"
                                                            << "normal"
-                                                           << "RRPRC" << false;
+                                                           << "RRRC" << false;
     QTest::newRow("moves while pressed change nothing") << true << false << "Mi Di Mo Mi Mo"
                                                         << "pressed"
-                                                        << "RRP" << true;
+                                                        << "RR" << true;
     QTest::newRow("press without a move first") << true << false << "Di"
                                                 << "pressed"
-                                                << "RP" << true;
+                                                << "R" << true;
     QTest::newRow("hover comes back with the next move") << true << false << "Mi Di Ui Mi"
                                                          << "hover"
-                                                         << "RRPRCR" << false;
+                                                         << "RRRCR" << false;
     QTest::newRow("press outside") << true << false << "Mi Do"
                                    << "hover"
                                    << "R" << false;
@@ -175,7 +157,7 @@ void tst_TBButtonBitmap6::stateMachine_data()
                                            << "" << false;
     QTest::newRow("checked still clicks") << true << true << "Mi Di Ui"
                                           << "pressed"
-                                          << "RRPRC" << false;
+                                          << "RRRC" << false;
 }
 
 void tst_TBButtonBitmap6::stateMachine()
@@ -193,7 +175,7 @@ void tst_TBButtonBitmap6::stateMachine()
     f.DrawOnce();
     Feed(f.button, f.owner, events);
 
-    QCOMPARE(Letters(f.owner.Take(), f.button), posted);
+    QCOMPARE(f.reports, posted);
     QCOMPARE(QWidget::mouseGrabber(), captured ? &f.owner : nullptr);
     QCOMPARE(Look(f.button), look);
 }
@@ -250,7 +232,7 @@ void tst_TBButtonBitmap6::undrawnButtonIgnoresTheMouse()
     QCOMPARE(dc, Ground());
     QVERIFY(!f.button.HitTest(kInside.x(), kInside.y()));
     Feed(f.button, f.owner, "Mi Di Ui");
-    QCOMPARE(f.owner.Take().size(), 0);
+    QCOMPARE(f.reports, QString());
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 

@@ -1,11 +1,9 @@
-#include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "mainwnd/dialogselect.h"
-#include "messagerecorder.h"
-#include "platform/windowmessage.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -51,22 +49,21 @@ private slots:
 
     void createdWithTitleAndQuestion_data();
     void createdWithTitleAndQuestion();
-    void yesPostsTheResultOnceAndHides_data();
-    void yesPostsTheResultOnceAndHides();
-    void noHidesAndPostsNothing_data();
-    void noHidesAndPostsNothing();
+    void yesReportsThePurposeOnceAndHides_data();
+    void yesReportsThePurposeOnceAndHides();
+    void noHidesAndReportsNothing_data();
+    void noHidesAndReportsNothing();
     void noTwiceThenYesReportsOnce();
     void reshowKeepsTheSameWindow();
-    void yesWithoutNotifyWindowOnlyHides_data();
-    void yesWithoutNotifyWindowOnlyHides();
 
 private:
     // Creates the dialog for purpose, owned by m_owner, and shows it; true once it is
     // active and takes keys.
     bool Open(int purpose);
 
-    std::unique_ptr<MessageRecorder> m_owner;
+    std::unique_ptr<QWidget> m_owner;
     std::unique_ptr<CDialogSelect> m_dialog;
+    std::unique_ptr<QSignalSpy> m_confirmed;
 };
 
 void tst_DialogSelect::initTestCase()
@@ -76,16 +73,16 @@ void tst_DialogSelect::initTestCase()
 
 void tst_DialogSelect::init()
 {
-    TextAppTitle = InitialAppTitle();
-    m_owner = std::make_unique<MessageRecorder>();
+    m_owner = std::make_unique<QWidget>();
     m_owner->resize(400, 300);
     m_owner->show();
     m_dialog = std::make_unique<CDialogSelect>();
-    m_dialog->m_pNotifyWnd = m_owner.get();
+    m_confirmed = std::make_unique<QSignalSpy>(m_dialog.get(), &CDialogSelect::confirmed);
 }
 
 void tst_DialogSelect::cleanup()
 {
+    m_confirmed.reset();
     m_dialog.reset();
     m_owner.reset();
 }
@@ -93,7 +90,7 @@ void tst_DialogSelect::cleanup()
 bool tst_DialogSelect::Open(int purpose)
 {
     m_dialog->m_nPurpose = purpose;
-    if (!m_dialog->Create(m_owner.get()))
+    if (!m_dialog->Create(m_owner.get(), TextAppTitle))
         return false;
     m_dialog->show();
     m_dialog->activateWindow();
@@ -122,25 +119,24 @@ void tst_DialogSelect::createdWithTitleAndQuestion()
 
     if (earlierPurpose >= 0) {
         m_dialog->m_nPurpose = earlierPurpose;
-        m_dialog->Create(m_owner.get());
+        m_dialog->Create(m_owner.get(), TextAppTitle);
         m_dialog->DestroyWindow();
         QVERIFY(!m_dialog->HasWindow());
     }
-    // The caption follows the title as it is when the window is made.
-    TextAppTitle = QStringLiteral("KivoOrvane 双线1服");
+    const QString caption = QStringLiteral("KivoOrvane 双线1服");
     m_dialog->m_nPurpose = purpose;
-    QVERIFY(m_dialog->Create(m_owner.get()));
+    QVERIFY(m_dialog->Create(m_owner.get(), caption));
 
     QVERIFY(m_dialog->HasWindow());
     QVERIFY(m_dialog->isHidden());
-    QCOMPARE(m_dialog->windowTitle(), TextAppTitle);
+    QCOMPARE(m_dialog->windowTitle(), caption);
     QCOMPARE(Question(*m_dialog)->text(), question);
     QCOMPARE(m_dialog->parentWidget(), m_owner.get());
     QVERIFY(m_dialog->isWindow());
     QVERIFY(!m_dialog->isModal());
 }
 
-void tst_DialogSelect::yesPostsTheResultOnceAndHides_data()
+void tst_DialogSelect::yesReportsThePurposeOnceAndHides_data()
 {
     QTest::addColumn<int>("purpose");
     QTest::addColumn<Answer>("answer");
@@ -154,7 +150,7 @@ void tst_DialogSelect::yesPostsTheResultOnceAndHides_data()
     QTest::newRow("keypad Enter, exit while starting") << 1 << keypadEnter;
 }
 
-void tst_DialogSelect::yesPostsTheResultOnceAndHides()
+void tst_DialogSelect::yesReportsThePurposeOnceAndHides()
 {
     QFETCH(int, purpose);
     QFETCH(Answer, answer);
@@ -164,18 +160,10 @@ void tst_DialogSelect::yesPostsTheResultOnceAndHides()
     answer(*m_dialog);
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_dialog->HasWindow());
-    // Posted, not sent: the owner hears of it only from its queue.
-    QVERIFY(m_owner->Messages().isEmpty());
-
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(m_owner->Messages().size(), 1);
-    const platform::WindowMessage message = m_owner->Messages().first();
-    QCOMPARE(message.message, WM_CLIENT_COMMAND);
-    QCOMPARE(message.wParam, std::uintptr_t(purpose));
-    QCOMPARE(message.lParam, std::intptr_t(CMD_CONFIRM_RESULT));
+    QCOMPARE(*m_confirmed, (QList<QVariantList>{{purpose}}));
 }
 
-void tst_DialogSelect::noHidesAndPostsNothing_data()
+void tst_DialogSelect::noHidesAndReportsNothing_data()
 {
     QTest::addColumn<Answer>("answer");
 
@@ -188,17 +176,16 @@ void tst_DialogSelect::noHidesAndPostsNothing_data()
     });
 }
 
-void tst_DialogSelect::noHidesAndPostsNothing()
+void tst_DialogSelect::noHidesAndReportsNothing()
 {
     QFETCH(Answer, answer);
     QVERIFY(Open(CDialogSelect::SELECT_EXIT_IN_GAME));
 
     answer(*m_dialog);
-    QCoreApplication::sendPostedEvents();
 
     QVERIFY(m_dialog->isHidden());
     QVERIFY(m_dialog->HasWindow());
-    QVERIFY(m_owner->Messages().isEmpty());
+    QVERIFY(m_confirmed->isEmpty());
 }
 
 void tst_DialogSelect::noTwiceThenYesReportsOnce()
@@ -210,11 +197,8 @@ void tst_DialogSelect::noTwiceThenYesReportsOnce()
         m_dialog->show();
     }
     ClickButton(*m_dialog, "yesButton");
-    QCoreApplication::sendPostedEvents();
 
-    QCOMPARE(m_owner->Messages().size(), 1);
-    QCOMPARE(m_owner->Messages().first().wParam,
-             std::uintptr_t(CDialogSelect::SELECT_EXIT_IN_GAME));
+    QCOMPARE(*m_confirmed, (QList<QVariantList>{{int(CDialogSelect::SELECT_EXIT_IN_GAME)}}));
 }
 
 void tst_DialogSelect::reshowKeepsTheSameWindow()
@@ -223,8 +207,7 @@ void tst_DialogSelect::reshowKeepsTheSameWindow()
     const QString title = m_dialog->windowTitle();
     ClickButton(*m_dialog, "noButton");
 
-    // A new server in the title changes nothing until the window is made again.
-    TextAppTitle = QStringLiteral("KivoOrvane 双线2服");
+    // Showing it again keeps the window it was made as.
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
     QCOMPARE(m_dialog->windowTitle(), title);
@@ -237,32 +220,6 @@ void tst_DialogSelect::reshowKeepsTheSameWindow()
     QVERIFY(!m_dialog->HasWindow());
     QVERIFY(Open(CDialogSelect::SELECT_EXIT_IN_GAME));
     QCOMPARE(m_dialog->windowTitle(), TextAppTitle);
-}
-
-void tst_DialogSelect::yesWithoutNotifyWindowOnlyHides_data()
-{
-    QTest::addColumn<bool>("notifyWindowWasSet");
-
-    QTest::newRow("never set") << false;
-    QTest::newRow("set, then deleted") << true;
-}
-
-void tst_DialogSelect::yesWithoutNotifyWindowOnlyHides()
-{
-    QFETCH(bool, notifyWindowWasSet);
-    QVERIFY(Open(CDialogSelect::SELECT_EXIT_IN_GAME));
-    m_dialog->m_pNotifyWnd = nullptr;
-    if (notifyWindowWasSet) {
-        auto* gone = new MessageRecorder;
-        m_dialog->m_pNotifyWnd = gone;
-        delete gone;
-    }
-
-    ClickButton(*m_dialog, "yesButton");
-    QCoreApplication::sendPostedEvents();
-
-    QVERIFY(m_dialog->isHidden());
-    QVERIFY(m_owner->Messages().isEmpty());
 }
 
 QTEST_MAIN(tst_DialogSelect)

@@ -1,11 +1,8 @@
 #include "base/addresssettings.h"
-#include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
 #include "e2eharness.h"
-#include "messagerecorder.h"
-#include "platform/windowmessage.h"
 #include "recordingshell.h"
 #include "webhost/dialogweb.h"
 #include "webhost/plugininputhook.h"
@@ -14,6 +11,7 @@
 #include "webhost/webprofile.h"
 
 #include <QElapsedTimer>
+#include <QLayout>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,19 +21,21 @@
 
 namespace {
 
-// Stands in for the main window: the commands the host posts to it.
-class RecordingOwner : public MessageRecorder {
+const QString kLanding = QStringLiteral("landing");
+const QString kGame = QStringLiteral("game");
+
+// Stands in for the main window: what the host reports to it, in order.
+class RecordingOwner : public QWidget {
 public:
-    QList<qintptr> Commands() const
+    void Follow(CDialogWeb& host)
     {
-        QList<qintptr> commands;
-        for (const platform::WindowMessage& message : Messages()) {
-            if (message.message == WM_CLIENT_COMMAND && message.wParam == 0)
-                commands << message.lParam;
-        }
-        return commands;
+        QObject::connect(&host, &CDialogWeb::landingPageWanted, this,
+                         [this] { reports << kLanding; });
+        QObject::connect(&host, &CDialogWeb::gamePageEntered, this, [this] { reports << kGame; });
     }
-    int count(int command) const { return static_cast<int>(Commands().count(command)); }
+    int count(const QString& report) const { return static_cast<int>(reports.count(report)); }
+
+    QStringList reports;
 };
 
 class PressCounter : public QWidget {
@@ -69,24 +69,19 @@ struct LoadedHost {
     RecordingShell shell;
     CDialogWeb host;
     bool loaded = false;
-    // What the host reported last for the main window's texts.
+    // What the host reported last for the main window's title.
     QString title;
-    QString rechargeAddress;
 
-    LoadedHost(QWebEngineProfile* profile, const QString& address)
+    LoadedHost(QWebEngineProfile* profile, const QString& address) : host(profile, shell, QUrl())
     {
-        host.m_pOwner = &owner;
-        host.m_pProfile = profile;
-        host.m_pShell = &shell;
+        owner.Follow(host);
         QObject::connect(&host, &CDialogWeb::serverTitleChanged,
                          [this](const QString& text) { title = text; });
-        QObject::connect(&host, &CDialogWeb::rechargeAddressChanged,
-                         [this](const QString& address) { rechargeAddress = address; });
         host.Create(&owner);
         host.setGeometry(0, 0, 593, 329);
         owner.resize(800, 600);
         owner.show();
-        if (!QTest::qWaitFor([&] { return owner.count(CMD_OPEN_LANDING) == 1; }, 20000))
+        if (!QTest::qWaitFor([&] { return owner.count(kLanding) == 1; }, 20000))
             return;
         host.NavigateTo(address);
         loaded = QTest::qWaitFor([&] { return host.isVisibleTo(&owner); }, 20000);
@@ -103,12 +98,12 @@ private slots:
     void init();
     void firstDocumentOnlyAsksForTheLanding();
     void navigationEventsReportToTheOwner();
-    void withoutOwnerNothingIsReported();
     void realNavigationToTheGamePage();
     void callPageScript_data();
     void callPageScript();
     void rightButtonNeverReachesThePage();
     void hookFollowsTheReplacedWidget();
+    void hookFollowsTheViewsNewWidget();
     // Last: the page's renderer stays busy for good afterwards.
     void pageThatNeverAnswersReportsFalse();
 
@@ -135,57 +130,41 @@ void tst_DialogWeb::firstDocumentOnlyAsksForTheLanding()
 {
     RecordingOwner owner;
     RecordingShell shell;
-    CDialogWeb host;
+    CDialogWeb host(m_profile, shell, QUrl());
     host.setParent(&owner);
     host.hide();
-    host.m_pOwner = &owner;
-    host.m_pProfile = m_profile;
-    host.m_pShell = &shell;
+    owner.Follow(host);
     QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
 
     host.OnDocumentComplete(QStringLiteral("http://h/game.php?serverid=S1"));
-    QTRY_COMPARE(owner.Commands(), QList<qintptr>{CMD_OPEN_LANDING});
+    QCOMPARE(owner.reports, QStringList{kLanding});
     QVERIFY(!host.isVisibleTo(&owner));
     QVERIFY(titles.isEmpty());
 
     host.OnDocumentComplete(QStringLiteral("http://h/lander/wex"));
     QVERIFY(host.isVisibleTo(&owner));
-    QCoreApplication::processEvents();
-    QCOMPARE(owner.Commands(), QList<qintptr>{CMD_OPEN_LANDING});
+    QCOMPARE(owner.reports, QStringList{kLanding});
 }
 
 void tst_DialogWeb::navigationEventsReportToTheOwner()
 {
     RecordingOwner owner;
     RecordingShell shell;
-    CDialogWeb host;
-    host.m_pOwner = &owner;
-    host.m_pProfile = m_profile;
-    host.m_pShell = &shell;
+    CDialogWeb host(m_profile, shell, QUrl());
+    owner.Follow(host);
     QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
-    QSignalSpy rechargeAddresses(&host, &CDialogWeb::rechargeAddressChanged);
+    QCOMPARE(host.RechargeAddress(), QString());
 
     host.OnBeforeNavigate2(QStringLiteral("http://h/frame/game.php"));
     host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S12&uid=5"));
     QCOMPARE(titles, (QList<QVariantList>{{QStringLiteral("KivoOrvane【12】区")}}));
-    QCOMPARE(rechargeAddresses, (QList<QVariantList>{{base::RechargePageUrl()}}));
+    QCOMPARE(host.RechargeAddress(), base::RechargePageUrl());
 
     // A later address without a server leaves the title alone.
     host.OnNavigateComplete2(QStringLiteral("http://h/pay/?gid=83"));
     QCOMPARE(titles.size(), 1);
 
-    QTRY_COMPARE(owner.Commands(), (QList<qintptr>{CMD_ENTER_GAME, CMD_ENTER_GAME}));
-}
-
-void tst_DialogWeb::withoutOwnerNothingIsReported()
-{
-    CDialogWeb host;
-    QSignalSpy titles(&host, &CDialogWeb::serverTitleChanged);
-    QSignalSpy rechargeAddresses(&host, &CDialogWeb::rechargeAddressChanged);
-    host.OnBeforeNavigate2(QStringLiteral("http://h/game.php"));
-    host.OnNavigateComplete2(QStringLiteral("http://h/game.php?serverid=S3"));
-    QVERIFY(titles.isEmpty());
-    QVERIFY(rechargeAddresses.isEmpty());
+    QCOMPARE(owner.reports, (QStringList{kGame, kGame}));
 }
 
 void tst_DialogWeb::realNavigationToTheGamePage()
@@ -193,11 +172,11 @@ void tst_DialogWeb::realNavigationToTheGamePage()
     LoadedHost loaded(m_profile, m_demo->Url(QStringLiteral("/game.php?serverid=S12&uid=5")));
     QVERIFY(loaded.loaded);
     // One game page navigation: at least its request and its commit.
-    QVERIFY(loaded.owner.count(CMD_ENTER_GAME) >= 2);
-    QCOMPARE(loaded.owner.Commands().first(), CMD_OPEN_LANDING);
-    QCOMPARE(loaded.owner.count(CMD_OPEN_LANDING), 1);
+    QVERIFY(loaded.owner.count(kGame) >= 2);
+    QCOMPARE(loaded.owner.reports.first(), kLanding);
+    QCOMPARE(loaded.owner.count(kLanding), 1);
     QCOMPARE(loaded.title, QStringLiteral("KivoOrvane【12】区"));
-    QCOMPARE(loaded.rechargeAddress, base::RechargePageUrl());
+    QCOMPARE(loaded.host.RechargeAddress(), base::RechargePageUrl());
 }
 
 void tst_DialogWeb::callPageScript_data()
@@ -314,6 +293,26 @@ void tst_DialogWeb::hookFollowsTheReplacedWidget()
     hook.Hook(&first);
     QTest::mousePress(&first, Qt::RightButton);
     QCOMPARE(first.rightPresses, 1);
+}
+
+void tst_DialogWeb::hookFollowsTheViewsNewWidget()
+{
+    QWebEngineView view;
+    view.resize(200, 100);
+    view.show();
+    PluginInputHook hook;
+    hook.Follow(&view);
+    QTRY_VERIFY(hook.HookedWidget() != nullptr);
+
+    // As the engine does across navigations: a new widget draws the page, laid out in the view.
+    QVERIFY(view.layout());
+    auto* replacement = new PressCounter;
+    view.layout()->addWidget(replacement);
+    view.setFocusProxy(replacement);
+    replacement->show();
+    QTRY_COMPARE(hook.HookedWidget(), replacement);
+    QTest::mousePress(replacement, Qt::RightButton);
+    QCOMPARE(replacement->rightPresses, 0);
 }
 
 void tst_DialogWeb::pageThatNeverAnswersReportsFalse()

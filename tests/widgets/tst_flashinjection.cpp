@@ -103,7 +103,7 @@ private:
 
 void tst_FlashInjection::init()
 {
-    m_page = std::make_unique<HostPage>(m_profile, m_shell, nullptr);
+    m_page = std::make_unique<HostPage>(m_profile, m_shell, QUrl(), nullptr);
 }
 
 void tst_FlashInjection::cleanup()

@@ -1,9 +1,7 @@
-#include "base/clientmessages.h"
-#include "messagerecorder.h"
 #include "platform/globalhotkeys.h"
-#include "platform/windowmessage.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -17,10 +15,12 @@ namespace {
 constexpr std::uint32_t kKeysymF5 = 0xffc2;
 constexpr std::uint32_t kKeysymF9 = 0xffc6;
 constexpr std::uint32_t kKeysymF10 = 0xffc7;
-constexpr int kSentinelId = 7;
+using platform::HotkeyId;
+// A key registered after the one under test: once its press is in, the other's would be too.
+constexpr HotkeyId kSentinelId = HotkeyId::Screenshot;
 
-// Also counts the key presses that reach it as ordinary keys.
-class KeyRecorder : public MessageRecorder {
+// A focused window that counts the key presses reaching it as ordinary keys.
+class KeyCounter : public QWidget {
 public:
     int keyPresses = 0;
 
@@ -29,7 +29,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress)
             ++keyPresses;
-        return MessageRecorder::event(event);
+        return QWidget::event(event);
     }
 };
 
@@ -40,13 +40,11 @@ void PressKey(const char* key)
              0);
 }
 
-QList<std::uintptr_t> HotkeyIds(const MessageRecorder& recorder)
+QList<HotkeyId> HotkeyIds(const QSignalSpy& presses)
 {
-    QList<std::uintptr_t> ids;
-    for (const auto& message : recorder.Messages()) {
-        if (message.message == WM_HOTKEY)
-            ids << message.wParam;
-    }
+    QList<HotkeyId> ids;
+    for (const QList<QVariant>& arguments : presses)
+        ids << arguments.first().value<HotkeyId>();
     return ids;
 }
 
@@ -83,33 +81,32 @@ class tst_GlobalHotkeys : public QObject {
     Q_OBJECT
 
 private slots:
-    void keyPressesArriveAsHotkeyMessages();
+    void keyPressesArriveAsTheirIds();
     void lockKeysDoNotHideTheKey();
     void focusedWindowDoesNotSwallowTheKey();
     void keyHeldByAnotherClientIsMissing();
     void unregisteredKeyIsReleased();
 };
 
-void tst_GlobalHotkeys::keyPressesArriveAsHotkeyMessages()
+void tst_GlobalHotkeys::keyPressesArriveAsTheirIds()
 {
-    KeyRecorder target;
-    platform::GlobalHotkeys hotkeys(&target);
-    QVERIFY(hotkeys.Register(HOTKEY_ID_REFRESH, kKeysymF5));
-    QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
+    platform::GlobalHotkeys hotkeys;
+    QSignalSpy presses(&hotkeys, &platform::GlobalHotkeys::pressed);
+    QVERIFY(hotkeys.Register(HotkeyId::Refresh, kKeysymF5));
+    QVERIFY(hotkeys.Register(HotkeyId::Hide, kKeysymF9));
     // One key cannot be held twice.
-    QVERIFY(!hotkeys.Register(99, kKeysymF9));
+    QVERIFY(!hotkeys.Register(HotkeyId::Screenshot, kKeysymF9));
 
     PressKey("F9");
     PressKey("F5");
-    QTRY_COMPARE(HotkeyIds(target), (QList<std::uintptr_t>{120, 116}));
-    QCOMPARE(target.Messages().first().lParam, 0);
+    QTRY_COMPARE(HotkeyIds(presses), (QList<HotkeyId>{HotkeyId::Hide, HotkeyId::Refresh}));
 }
 
 void tst_GlobalHotkeys::lockKeysDoNotHideTheKey()
 {
-    KeyRecorder target;
-    platform::GlobalHotkeys hotkeys(&target);
-    QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
+    platform::GlobalHotkeys hotkeys;
+    QSignalSpy presses(&hotkeys, &platform::GlobalHotkeys::pressed);
+    QVERIFY(hotkeys.Register(HotkeyId::Hide, kKeysymF9));
 
     PressKey("Caps_Lock");
     PressKey("F9");
@@ -117,21 +114,22 @@ void tst_GlobalHotkeys::lockKeysDoNotHideTheKey()
     PressKey("Num_Lock");
     PressKey("F9");
     PressKey("Num_Lock");
-    QTRY_COMPARE(HotkeyIds(target), (QList<std::uintptr_t>{120, 120}));
+    QTRY_COMPARE(HotkeyIds(presses), (QList<HotkeyId>{HotkeyId::Hide, HotkeyId::Hide}));
 }
 
 void tst_GlobalHotkeys::focusedWindowDoesNotSwallowTheKey()
 {
-    KeyRecorder target;
+    KeyCounter target;
     target.resize(200, 100);
     target.show();
     target.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&target));
-    platform::GlobalHotkeys hotkeys(&target);
-    QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
+    platform::GlobalHotkeys hotkeys;
+    QSignalSpy presses(&hotkeys, &platform::GlobalHotkeys::pressed);
+    QVERIFY(hotkeys.Register(HotkeyId::Hide, kKeysymF9));
 
     PressKey("F9");
-    QTRY_COMPARE(HotkeyIds(target), (QList<std::uintptr_t>{120}));
+    QTRY_COMPARE(HotkeyIds(presses), (QList<HotkeyId>{HotkeyId::Hide}));
     QCOMPARE(target.keyPresses, 0);
 }
 
@@ -139,29 +137,29 @@ void tst_GlobalHotkeys::keyHeldByAnotherClientIsMissing()
 {
     RivalGrab rival(kKeysymF5);
     QVERIFY(rival.granted);
-    KeyRecorder target;
-    platform::GlobalHotkeys hotkeys(&target);
-    QVERIFY(!hotkeys.Register(HOTKEY_ID_REFRESH, kKeysymF5));
+    platform::GlobalHotkeys hotkeys;
+    QSignalSpy presses(&hotkeys, &platform::GlobalHotkeys::pressed);
+    QVERIFY(!hotkeys.Register(HotkeyId::Refresh, kKeysymF5));
     QVERIFY(hotkeys.Register(kSentinelId, kKeysymF10));
 
-    // Events arrive in order: once the sentinel is in, an F5 message would be too.
+    // Events arrive in order: once the sentinel is in, an F5 press would be too.
     PressKey("F5");
     PressKey("F10");
-    QTRY_COMPARE(HotkeyIds(target), (QList<std::uintptr_t>{kSentinelId}));
+    QTRY_COMPARE(HotkeyIds(presses), (QList<HotkeyId>{kSentinelId}));
 }
 
 void tst_GlobalHotkeys::unregisteredKeyIsReleased()
 {
-    KeyRecorder target;
-    platform::GlobalHotkeys hotkeys(&target);
-    QVERIFY(hotkeys.Register(HOTKEY_ID_HIDE, kKeysymF9));
+    platform::GlobalHotkeys hotkeys;
+    QSignalSpy presses(&hotkeys, &platform::GlobalHotkeys::pressed);
+    QVERIFY(hotkeys.Register(HotkeyId::Hide, kKeysymF9));
     QVERIFY(hotkeys.Register(kSentinelId, kKeysymF10));
     QVERIFY(!RivalGrab(kKeysymF9).granted);
-    hotkeys.Unregister(HOTKEY_ID_HIDE);
+    hotkeys.Unregister(HotkeyId::Hide);
 
     PressKey("F9");
     PressKey("F10");
-    QTRY_COMPARE(HotkeyIds(target), (QList<std::uintptr_t>{kSentinelId}));
+    QTRY_COMPARE(HotkeyIds(presses), (QList<HotkeyId>{kSentinelId}));
     // Released: another program may take it now.
     QVERIFY(RivalGrab(kKeysymF9).granted);
 }

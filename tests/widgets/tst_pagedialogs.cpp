@@ -3,8 +3,8 @@
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
-#include "flash/backgroundplay.h"
 #include "recordingshell.h"
+#include "flash/backgroundplay.h"
 #include "webhost/hostpage.h"
 #include "webhost/pagedialog.h"
 
@@ -169,13 +169,13 @@ void tst_PageDialogs::initTestCase()
 
 void tst_PageDialogs::init()
 {
-    TextAppTitle = QStringLiteral("KivoOrvane【12】区");
     m_demo = std::make_unique<DemoPlatform>();
     QVERIFY(m_demo->IsRunning());
     m_window = std::make_unique<QWidget>();
     m_window->resize(640, 480);
     m_view = new QWebEngineView(m_window.get());
     m_page = new HostPage(m_profile, m_shell, QUrl(), m_view);
+    m_page->SetDialogCaption(QStringLiteral("KivoOrvane【12】区"));
     m_view->setPage(m_page);
     m_view->setGeometry(0, 0, 640, 480);
     m_window->show();

@@ -1,8 +1,6 @@
-#include "base/clientmessages.h"
 #include "platform/keyholder.h"
 #include "platform/keyholderlink.h"
 #include "platform/sharedkeys.h"
-#include "platform/windowmessage.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -24,9 +22,9 @@ QList<KeyCommand> Commands(const QSignalSpy& spy)
     return commands;
 }
 
-bool IsKey(const KeyCommand& command, int hotkeyId)
+bool IsKey(const KeyCommand& command, platform::HotkeyId key)
 {
-    return command.kind == KeyCommand::Kind::Key && command.hotkeyId == hotkeyId;
+    return command.kind == KeyCommand::Kind::Key && command.key == key;
 }
 
 // A client joined to the holder, as another process would be.
@@ -47,7 +45,7 @@ struct Member {
 } // namespace
 
 // The holder of the keys and the clients that share them, over the real socket; the keys are
-// pressed by posting what the grab posts, as the test's display has none.
+// pressed by reporting what the grab reports, as the test's display has none.
 class tst_SharedKeys : public QObject {
     Q_OBJECT
 
@@ -60,7 +58,6 @@ private slots:
 
 private:
     std::unique_ptr<platform::KeyHolder> MakeHolder();
-    void Press(platform::KeyHolder& holder, int hotkeyId);
 
     std::unique_ptr<QTemporaryDir> m_runtime;
 };
@@ -81,12 +78,6 @@ std::unique_ptr<platform::KeyHolder> tst_SharedKeys::MakeHolder()
                                                  platform::SharedKeys::SocketPath());
 }
 
-void tst_SharedKeys::Press(platform::KeyHolder& holder, int hotkeyId)
-{
-    platform::PostMessage(&holder, WM_HOTKEY, static_cast<std::uintptr_t>(hotkeyId), 0);
-    QCoreApplication::sendPostedEvents(&holder, platform::WindowMessageEvent::EventType());
-}
-
 void tst_SharedKeys::keysGoToTheWindowActiveLastAndTheBossKeyToAll()
 {
     using Kind = platform::ClientReport::Kind;
@@ -103,25 +94,25 @@ void tst_SharedKeys::keysGoToTheWindowActiveLastAndTheBossKeyToAll()
     second.Report(Kind::Activated, 200);
     // The reports are in once F5 reaches the second client.
     QTRY_VERIFY([&] {
-        Press(*holder, HOTKEY_ID_REFRESH);
+        holder->OnKey(platform::HotkeyId::Refresh);
         return second.commands.wait(200);
     }());
-    QVERIFY(IsKey(Commands(second.commands).last(), HOTKEY_ID_REFRESH));
+    QVERIFY(IsKey(Commands(second.commands).last(), platform::HotkeyId::Refresh));
 
     // The first becomes active: its key now, and F8 with it.
     first.Report(Kind::Activated, 300);
     QTRY_VERIFY([&] {
-        Press(*holder, HOTKEY_ID_SCREENSHOT);
+        holder->OnKey(platform::HotkeyId::Screenshot);
         return first.commands.wait(200);
     }());
-    QVERIFY(IsKey(Commands(first.commands).last(), HOTKEY_ID_SCREENSHOT));
+    QVERIFY(IsKey(Commands(first.commands).last(), platform::HotkeyId::Screenshot));
 
     // Two of three are shown: all hide; then all are hidden, and all show.
     for (const KeyCommand::Kind move : {KeyCommand::Kind::Hide, KeyCommand::Kind::Show}) {
         first.commands.clear();
         second.commands.clear();
         own.clear();
-        Press(*holder, HOTKEY_ID_HIDE);
+        holder->OnKey(platform::HotkeyId::Hide);
         holder->SetOwnState({.shown = move == KeyCommand::Kind::Show, .activatedAt = 100});
         QTRY_COMPARE(first.commands.count(), 1);
         QTRY_COMPARE(second.commands.count(), 1);
@@ -134,8 +125,8 @@ void tst_SharedKeys::keysGoToTheWindowActiveLastAndTheBossKeyToAll()
     ending.reset();
     QTRY_VERIFY([&] {
         second.commands.clear();
-        Press(*holder, HOTKEY_ID_REFRESH);
-        return second.commands.wait(200) && IsKey(Commands(second.commands).last(), HOTKEY_ID_REFRESH);
+        holder->OnKey(platform::HotkeyId::Refresh);
+        return second.commands.wait(200) && IsKey(Commands(second.commands).last(), platform::HotkeyId::Refresh);
     }());
 }
 
@@ -156,7 +147,7 @@ void tst_SharedKeys::aMisbehavingClientIsDropped()
     // The others are kept, and served.
     good.Report(platform::ClientReport::Kind::Activated, QDateTime::currentMSecsSinceEpoch());
     QTRY_VERIFY([&] {
-        Press(*holder, HOTKEY_ID_REFRESH);
+        holder->OnKey(platform::HotkeyId::Refresh);
         return good.commands.wait(200);
     }());
 }

@@ -1,21 +1,9 @@
-#include "base/clientmessages.h"
 #include "menuwatcher.h"
-#include "messagerecorder.h"
 #include "skin/menuex.h"
 #include "skin/systemtray.h"
 
+#include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-using Messages = QList<platform::WindowMessage>;
-
-platform::WindowMessage Notification(std::intptr_t code, std::uintptr_t wParam = 0)
-{
-    return {WM_CLIENT_COMMAND, wParam, code};
-}
-
-} // namespace
 
 class tst_SystemTray : public QObject {
     Q_OBJECT
@@ -23,11 +11,8 @@ class tst_SystemTray : public QObject {
 private slots:
     void init();
     void cleanup();
-    void activationsStandForMouseMessages_data();
-    void activationsStandForMouseMessages();
-    void mouseMessagesBecomeCodes_data();
-    void mouseMessagesBecomeCodes();
-    void anotherIconsReportIsIgnored();
+    void onlyADoubleClickAsksForTheWindow_data();
+    void onlyADoubleClickAsksForTheWindow();
     void rightClickShowsTheMenuAndReportsTheChoice_data();
     void rightClickShowsTheMenuAndReportsTheChoice();
     void withoutNotificationAreaThereIsNoIcon();
@@ -35,112 +20,85 @@ private slots:
 
 private:
     std::unique_ptr<CSystemTray> m_tray;
-    std::unique_ptr<MessageRecorder> m_target;
 };
 
 void tst_SystemTray::init()
 {
     m_tray = std::make_unique<CSystemTray>();
-    m_target = std::make_unique<MessageRecorder>();
-    m_tray->AddToTray(nullptr, WM_CLIENT_COMMAND, QStringLiteral("Orvane"), QIcon(),
-                      IDR_POPUP_MENU);
-    m_tray->m_pTargetWnd = m_target.get();
+    m_tray->AddToTray(QStringLiteral("Orvane"), QIcon(), IDR_POPUP_MENU);
     QVERIFY(m_tray->SetDefaultItem(1, true));
 }
 
 void tst_SystemTray::cleanup()
 {
     m_tray.reset();
-    m_target.reset();
 }
 
-void tst_SystemTray::activationsStandForMouseMessages_data()
+void tst_SystemTray::onlyADoubleClickAsksForTheWindow_data()
 {
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
-    QTest::addColumn<unsigned>("message");
-    QTest::newRow("right click") << QSystemTrayIcon::Context << WM_RBUTTONUP;
-    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << WM_LBUTTONDBLCLK;
-    QTest::newRow("left press") << QSystemTrayIcon::Trigger << WM_LBUTTONDOWN;
-    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << WM_MBUTTONDOWN;
-    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << WM_NULL;
+    QTest::addColumn<int>("doubleClicks");
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << 1;
+    QTest::newRow("left press") << QSystemTrayIcon::Trigger << 0;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << 0;
+    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << 0;
 }
 
-void tst_SystemTray::activationsStandForMouseMessages()
+void tst_SystemTray::onlyADoubleClickAsksForTheWindow()
 {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
-    QFETCH(unsigned, message);
-    QCOMPARE(skin::TrayMouseMessage(reason), message);
-}
-
-void tst_SystemTray::mouseMessagesBecomeCodes_data()
-{
-    QTest::addColumn<unsigned>("mouseMessage");
-    QTest::addColumn<Messages>("expected");
-    QTest::newRow("left double click")
-        << WM_LBUTTONDBLCLK << Messages{Notification(CMD_TOGGLE_VISIBLE)};
-    QTest::newRow("left press") << WM_LBUTTONDOWN << Messages{Notification(CMD_TRAY_LBUTTONDOWN)};
-    QTest::newRow("move") << WM_MOUSEMOVE << Messages{Notification(CMD_TRAY_MOUSEMOVE)};
-    QTest::newRow("left release") << WM_LBUTTONUP << Messages{};
-    QTest::newRow("right press") << 0x0204u << Messages{};
-    QTest::newRow("middle press") << WM_MBUTTONDOWN << Messages{};
-}
-
-void tst_SystemTray::mouseMessagesBecomeCodes()
-{
-    QFETCH(unsigned, mouseMessage);
-    QFETCH(Messages, expected);
-    // Reports arrive at the tray's own window as the callback message.
-    QVERIFY(m_tray->WindowProc(WM_CLIENT_COMMAND, IDR_POPUP_MENU, mouseMessage));
-    QCOMPARE(m_target->Take(), expected);
-}
-
-void tst_SystemTray::anotherIconsReportIsIgnored()
-{
-    QCOMPARE(m_tray->OnIconNotify(172, WM_LBUTTONDBLCLK), 0);
-    QCOMPARE(m_tray->OnIconNotify(172, WM_RBUTTONUP), 0);
-    QVERIFY(!m_tray->WindowProc(WM_USER, IDR_POPUP_MENU, WM_LBUTTONDBLCLK));
-    QVERIFY(m_target->Take().isEmpty());
+    QFETCH(int, doubleClicks);
+    QSignalSpy doubleClicked(m_tray.get(), &CSystemTray::doubleClicked);
+    QSignalSpy menus(m_tray.get(), &CSystemTray::menuAboutToShow);
+    m_tray->OnIconNotify(reason);
+    QCOMPARE(doubleClicked.count(), doubleClicks);
+    QCOMPARE(menus.count(), 0);
     QVERIFY(!QApplication::activePopupWidget());
 }
 
 void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<unsigned>("command");
-    QTest::newRow("dismissed") << QString() << 0u;
-    QTest::newRow("hide/restore") << QStringLiteral("隐藏/恢复(F9) ") << ID_CMD_HIDE_RESTORE;
-    QTest::newRow("exit") << QStringLiteral("退出") << ID_CMD_EXIT;
+    QTest::addColumn<QList<unsigned>>("chosen");
+    QTest::newRow("dismissed") << QString() << QList<unsigned>{};
+    QTest::newRow("hide/restore") << QStringLiteral("隐藏/恢复")
+                                  << QList<unsigned>{ID_CMD_HIDE_RESTORE};
+    QTest::newRow("exit") << QStringLiteral("退出") << QList<unsigned>{ID_CMD_EXIT};
 }
 
 void tst_SystemTray::rightClickShowsTheMenuAndReportsTheChoice()
 {
     QFETCH(QString, item);
-    QFETCH(unsigned, command);
+    QFETCH(QList<unsigned>, chosen);
 
+    // The window names the items before the menu shows.
+    connect(m_tray.get(), &CSystemTray::menuAboutToShow, this, [](CMenuEx* menu) {
+        menu->ModifyItem(ID_CMD_HIDE_RESTORE, MF_OWNERDRAW, ID_CMD_HIDE_RESTORE,
+                         QStringLiteral("隐藏/恢复"));
+        menu->ModifyItem(ID_CMD_EXIT, MF_OWNERDRAW, ID_CMD_EXIT, QStringLiteral("退出"));
+    });
+    QList<unsigned> commands;
+    connect(m_tray.get(), &CSystemTray::commandChosen, this,
+            [&commands](unsigned command) { commands << command; });
     bool shown = false;
-    QString defaultText;
+    int defaultPosition = -1;
     QStringList texts;
     WhenMenuOpens([&](QMenu& menu) {
         shown = true;
-        defaultText = menu.defaultAction() ? menu.defaultAction()->text() : QString();
+        defaultPosition = static_cast<int>(menu.actions().indexOf(menu.defaultAction()));
         texts = ItemTexts(menu);
         if (item.isEmpty())
             QTest::keyClick(&menu, Qt::Key_Escape);
         else
             ChooseItem(menu, static_cast<int>(texts.indexOf(item)));
     });
-    QCOMPARE(m_tray->OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
+    m_tray->OnIconNotify(QSystemTrayIcon::Context);
 
     QVERIFY(shown);
     QCOMPARE(texts.last(), QStringLiteral("退出"));
-    QCOMPARE(texts.indexOf(defaultText), 1);
-    // The menu was handed over before it showed, then the choice, then an empty message.
-    const Messages messages = m_target->Take();
-    QCOMPARE(messages.size(), 3);
-    QCOMPARE(messages.at(0).lParam, CMD_PREPARE_MENU);
-    QVERIFY(messages.at(0).wParam != 0);
-    QCOMPARE(messages.at(1), Notification(CMD_MENU_COMMAND, command));
-    QCOMPARE(messages.at(2), (platform::WindowMessage{WM_NULL, 0, 0}));
+    QCOMPARE(texts.at(1), QStringLiteral("隐藏/恢复"));
+    QCOMPARE(defaultPosition, 1);
+    QCOMPARE(commands, chosen);
 }
 
 void tst_SystemTray::withoutNotificationAreaThereIsNoIcon()
@@ -148,22 +106,19 @@ void tst_SystemTray::withoutNotificationAreaThereIsNoIcon()
     // This test runs without a desktop, so there is no notification area.
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     QVERIFY(!m_tray->m_bIconAdded);
-    QVERIFY(m_tray->HasWindow());
-    m_tray->RemoveFromTray();
-    m_tray->DestroyWindow();
-    QVERIFY(!m_tray->HasWindow());
+    QVERIFY(!m_tray->ShowMessage(QStringLiteral("title"), QStringLiteral("text"), false));
 }
 
 void tst_SystemTray::tipIsCutTo127Units()
 {
     CSystemTray tray;
-    tray.AddToTray(nullptr, WM_CLIENT_COMMAND, QString(200, u'x'), QIcon(), IDR_POPUP_MENU);
+    tray.AddToTray(QString(200, u'x'), QIcon(), IDR_POPUP_MENU);
     QCOMPARE(tray.m_nid.szTip, QString(127, u'x'));
     // A character outside the basic plane is never cut in half.
     const QString astral = QString(126, u'x') + QString::fromUtf8("\xF0\x9F\x80\x84") + u'y';
-    tray.AddToTray(nullptr, WM_CLIENT_COMMAND, astral, QIcon(), IDR_POPUP_MENU);
+    tray.AddToTray(astral, QIcon(), IDR_POPUP_MENU);
     QCOMPARE(tray.m_nid.szTip, QString(126, u'x'));
-    tray.AddToTray(nullptr, WM_CLIENT_COMMAND, QStringLiteral("Orvane"), QIcon(), IDR_POPUP_MENU);
+    tray.SetTooltipText(QStringLiteral("Orvane"));
     QCOMPARE(tray.m_nid.szTip, QStringLiteral("Orvane"));
 }
 

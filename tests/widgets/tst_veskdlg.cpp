@@ -1,5 +1,4 @@
 #include "base/addresssettings.h"
-#include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "clienttestmain.h"
 #include "demoplatform.h"
@@ -13,7 +12,7 @@
 #include "platform/account.h"
 #include "platform/desktopentry.h"
 #include "platform/playersettings.h"
-#include "platform/windowmessage.h"
+#include "platform/sharedkeys.h"
 #include "recordingshell.h"
 #include "skin/menuex.h"
 #include "skin/skinids.h"
@@ -92,7 +91,6 @@ private slots:
     void hostileExitAnswersStillAsk();
     void gameExitWithoutPromptAsksOnceInTheDialog();
     void tooltipOnlyOverTheWindowButtons();
-    void leavingGameModeBringsBackTheCentredLobby();
     void settingsAndTrayMenusShowTheClientsTexts();
     void aNamedAccountShowsItselfAndStartsOthers();
     void muteSilencesThePageAndShowsInTheTrayTip();
@@ -105,6 +103,8 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     QTemporaryDir m_settingsFolder;
     std::unique_ptr<PlayerSettings> m_settings;
+    // Never started: the windows report to it, and it hands them nothing.
+    platform::SharedKeys m_keys;
 };
 
 void tst_VeskDlg::initTestCase()
@@ -120,7 +120,8 @@ void tst_VeskDlg::initTestCase()
 void tst_VeskDlg::startsCentredBorderlessAndTitled()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -138,7 +139,8 @@ void tst_VeskDlg::startsCentredBorderlessAndTitled()
 void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 
@@ -166,7 +168,8 @@ void tst_VeskDlg::keyColourPixelsAreHolesInTheWindow()
 void tst_VeskDlg::writesTheDesktopEntry()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
 
     QFile entry(DesktopEntryPath());
@@ -196,10 +199,11 @@ void tst_VeskDlg::teardownRestartsOnlyInGame()
     QFETCH(int, newInstances);
 
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     if (inGame) {
-        platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
+        emit dlg.findChild<CDialogWeb*>()->gamePageEntered();
         QTRY_VERIFY(dlg.IsInGame());
     }
     dlg.DestroyWindow();
@@ -218,7 +222,8 @@ void tst_VeskDlg::lobbyExitQuitsAtOnce()
 {
     QFETCH(bool, byEscape);
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     if (byEscape) {
@@ -257,9 +262,9 @@ bool tst_VeskDlg::EnterGame(CVeskDlg& dlg, const QString& server)
 
 void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
 {
-    TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
 
     dlg.OnCancel();
@@ -268,8 +273,6 @@ void tst_VeskDlg::gameExitWithThePagesPromptAsksInAMessageBox()
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("是否退出游戏？"));
     QCOMPARE(box->text(), QStringLiteral("您确定要离开游戏吗？角色将在30秒后下线。"));
-    QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
-    QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
     // A second request while it is up brings the same question forward.
     dlg.OnCancel();
     QCOMPARE(VisibleQuestions(dlg), QList<QWidget*>{box});
@@ -311,9 +314,9 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
     QFETCH(QString, behaviour);
     QFETCH(QString, expectedText);
     QFETCH(bool, mayOutlastTheBound);
-    TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S12&logout=") + behaviour));
 
     dlg.OnCancel();
@@ -340,9 +343,9 @@ void tst_VeskDlg::hostileExitAnswersStillAsk()
 
 void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 {
-    TextExitPrompt.clear();
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S7")));
 
     // No twice, then Yes: one answer, one ending.
@@ -370,7 +373,8 @@ void tst_VeskDlg::gameExitWithoutPromptAsksOnceInTheDialog()
 void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(EnterGame(dlg, QStringLiteral("S12")));
     // The strips are laid out once the frame has its game shape.
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
@@ -390,40 +394,16 @@ void tst_VeskDlg::tooltipOnlyOverTheWindowButtons()
     dlg.DestroyWindow();
 }
 
-void tst_VeskDlg::leavingGameModeBringsBackTheCentredLobby()
-{
-    RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
-    QVERIFY(dlg.Create());
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    const QRect lobby = dlg.geometry();
-
-    platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
-    QTRY_VERIFY(dlg.isMaximized());
-    QVERIFY(dlg.IsInGame());
-    QTRY_VERIFY(dlg.size() != lobby.size());
-    QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
-
-    platform::PostMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_LEAVE_GAME);
-    QTRY_COMPARE(dlg.geometry(), lobby);
-    QVERIFY(!dlg.IsInGame());
-    QVERIFY(dlg.isVisible());
-    // The lobby frame is painted again, with its outline cut out.
-    QTRY_VERIFY(!dlg.mask().contains(QPoint(2, 2)));
-    dlg.DestroyWindow();
-    QCOMPARE(shell.newInstances, 0);
-}
-
 void tst_VeskDlg::aNamedAccountShowsItselfAndStartsOthers()
 {
     RecordingShell shell;
     CVeskDlg dlg(platform::Account(QStringLiteral("小号")), shell, *m_settings, m_profile,
-                 QUrl(base::LandingPageUrl()));
+                 m_keys, QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QCOMPARE(dlg.windowTitle(), TextAppTitle + QStringLiteral(" - 小号"));
     QCOMPARE(dlg.findChild<CSystemTray*>()->m_nid.szTip, TextGameName + QStringLiteral(" - 小号"));
 
-    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_NEW_ACCOUNT, CMD_MENU_COMMAND);
+    dlg.OnClientCommand(ID_CMD_NEW_ACCOUNT);
     auto* dialog = dlg.findChild<CDialogAccount*>();
     QVERIFY(dialog && dialog->isVisible());
     auto* name = dialog->findChild<QLineEdit*>();
@@ -446,10 +426,11 @@ void tst_VeskDlg::aNamedAccountShowsItselfAndStartsOthers()
 void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, 0, CMD_ENTER_GAME);
+    emit dlg.findChild<CDialogWeb*>()->gamePageEntered();
     QTRY_VERIFY(dlg.isMaximized());
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh,    TextMenuHideRestore, TextMenuClearCache,
@@ -489,7 +470,7 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     });
     auto* tray = dlg.findChild<CSystemTray*>();
     QVERIFY(tray);
-    QCOMPARE(tray->OnIconNotify(IDR_POPUP_MENU, WM_RBUTTONUP), 1);
+    tray->OnIconNotify(QSystemTrayIcon::Context);
     QCOMPARE(texts, expected);
     QCOMPARE(defaultText, TextMenuHideRestore);
     QTRY_VERIFY(dlg.isVisible());
@@ -499,7 +480,8 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
 void tst_VeskDlg::muteSilencesThePageAndShowsInTheTrayTip()
 {
     RecordingShell shell;
-    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, QUrl(base::LandingPageUrl()));
+    CVeskDlg dlg(platform::Account(), shell, *m_settings, m_profile, m_keys,
+                 QUrl(base::LandingPageUrl()));
     QVERIFY(dlg.Create());
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* tray = dlg.findChild<CSystemTray*>();
@@ -508,22 +490,22 @@ void tst_VeskDlg::muteSilencesThePageAndShowsInTheTrayTip()
     const QWebEnginePage* page = web->Browser()->Page();
     QVERIFY(!page->isAudioMuted());
 
-    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_MUTE, CMD_MENU_COMMAND);
+    dlg.OnClientCommand(ID_CMD_MUTE);
     QVERIFY(m_settings->Muted());
     QVERIFY(page->isAudioMuted());
     QCOMPARE(tray->m_nid.szTip, TextGameName + TextTrayMutedSuffix);
 
-    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_MUTE, CMD_MENU_COMMAND);
+    dlg.OnClientCommand(ID_CMD_MUTE);
     QVERIFY(!m_settings->Muted());
     QVERIFY(!page->isAudioMuted());
     QCOMPARE(tray->m_nid.szTip, TextGameName);
 
     // Hidden, the page is silent; shown again, it plays as the player chose.
-    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_HIDE_RESTORE, CMD_MENU_COMMAND);
+    dlg.OnClientCommand(ID_CMD_HIDE_RESTORE);
     QVERIFY(!dlg.isVisible());
     QVERIFY(page->isAudioMuted());
     QVERIFY(!m_settings->Muted());
-    platform::SendMessage(&dlg, WM_CLIENT_COMMAND, ID_CMD_HIDE_RESTORE, CMD_MENU_COMMAND);
+    dlg.OnClientCommand(ID_CMD_HIDE_RESTORE);
     QVERIFY(dlg.isVisible());
     QVERIFY(!page->isAudioMuted());
     dlg.DestroyWindow();

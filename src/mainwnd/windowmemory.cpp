@@ -1,4 +1,4 @@
-#include "mainwnd/veskdlg.h"
+#include "mainwnd/windowmemory.h"
 
 #include "mainwnd/mainwndlog.h"
 #include "mainwnd/windowplacement.h"
@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -31,58 +32,55 @@ bool SameWindow(const std::optional<platform::SavedWindow>& saved,
 
 } // namespace
 
-void CVeskDlg::RestoreGameWindow()
+WindowMemory::WindowMemory(QWidget& window, PlayerSettings& settings, QSize minimum)
+    : m_window(window), m_settings(settings), m_minimum(minimum)
+{
+    m_windowSettleTimer.setSingleShot(true);
+    m_windowSettleTimer.callOnTimeout(this, &WindowMemory::RememberGameWindow);
+}
+
+void WindowMemory::EnterGame()
+{
+    m_bInGame = true;
+    RestoreGameWindow();
+}
+
+void WindowMemory::RestoreGameWindow()
 {
     // Placed and maximised while it stays mapped: a window unmapped and mapped again at once
     // may reach the window manager as a fresh window that keeps its old size.
     const std::optional<platform::SavedWindow> saved = m_settings.GameWindow();
     if (!saved) {
-        showMaximized();
+        m_window.showMaximized();
         return;
     }
-    m_rcGameNormal = mainwnd::PlaceSavedWindow(
-        saved->normalGeometry, ScreenWorkAreas(),
-        QGuiApplication::primaryScreen()->availableGeometry(), QSize(m_nMinWidth, m_nMinHeight));
+    m_rcGameNormal =
+        mainwnd::PlaceSavedWindow(saved->normalGeometry, ScreenWorkAreas(),
+                                  QGuiApplication::primaryScreen()->availableGeometry(), m_minimum);
     qCDebug(lcMainWnd) << "game window back at" << m_rcGameNormal
                        << (saved->maximised ? "maximised" : "");
-    setGeometry(m_rcGameNormal);
+    m_window.setGeometry(m_rcGameNormal);
     if (saved->maximised)
-        showMaximized();
+        m_window.showMaximized();
 }
 
-void CVeskDlg::GameWindowChanged()
+void WindowMemory::GameWindowChanged()
 {
     if (m_bInGame)
         m_windowSettleTimer.start(kWindowSettleMs);
 }
 
-void CVeskDlg::RememberGameWindow()
+void WindowMemory::RememberGameWindow()
 {
-    if (!mainwnd::RemembersGameWindow(m_bInGame, isVisible(), windowState()))
+    if (!mainwnd::RemembersGameWindow(m_bInGame, m_window.isVisible(), m_window.windowState()))
         return;
-    const bool maximised = isMaximized();
+    const bool maximised = m_window.isMaximized();
     if (!maximised)
-        m_rcGameNormal = geometry();
+        m_rcGameNormal = m_window.geometry();
     // Maximised straight from the lobby, it returns to where Qt says.
-    const platform::SavedWindow window{m_rcGameNormal.isValid() ? m_rcGameNormal : normalGeometry(),
-                                       maximised};
+    const platform::SavedWindow window{
+        m_rcGameNormal.isValid() ? m_rcGameNormal : m_window.normalGeometry(), maximised};
     if (SameWindow(m_settings.GameWindow(), window))
         return;
     m_settings.SetGameWindow(window);
-}
-
-void CVeskDlg::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    GameWindowChanged();
-}
-
-void CVeskDlg::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        GameWindowChanged();
-    // The keys F5 and F8 go to the client whose window was active last.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        emit activated();
 }

@@ -1,28 +1,36 @@
-#include "mainwnd/veskdlg.h"
+#include "mainwnd/screenshots.h"
 
-#include "base/clientmessages.h"
 #include "base/texttable.h"
 #include "mainwnd/mainwndlog.h"
 #include "mainwnd/screenshotfiles.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
+#include "skin/systemtray.h"
+#include "webhost/dialogweb.h"
 
 #include <QDateTime>
 
-void CVeskDlg::TakeScreenshot()
+Screenshots::Screenshots(QWidget& window, CDialogWeb& web, CSystemTray& tray,
+                         platform::Shell& shell)
+    : m_window(window), m_web(web), m_tray(tray), m_shell(shell)
 {
-    if (!m_bInGame) {
+    connect(&m_tray, &CSystemTray::messageClicked, this, &Screenshots::OpenFolder);
+}
+
+void Screenshots::Take(bool inGame)
+{
+    if (!inGame) {
         qCDebug(lcMainWnd) << "No screenshot: no game page is shown";
         return;
     }
     // A hidden or minimised game is not what the player sees; a picture of it would surprise.
-    if (!isVisible() || isMinimized()) {
+    if (!m_window.isVisible() || m_window.isMinimized()) {
         qCInfo(lcMainWnd) << "No screenshot: the game window is not on screen";
         return;
     }
     const QString folder = mainwnd::ScreenshotFolder(platform::PicturesFolder(), TextGameName);
     QString error;
-    const QString path = mainwnd::SaveScreenshot(m_dlgWeb.grab().toImage(), folder,
+    const QString path = mainwnd::SaveScreenshot(m_web.grab().toImage(), folder,
                                                  QDateTime::currentDateTime(), error);
     if (path.isEmpty()) {
         qCWarning(lcMainWnd) << "Screenshot not saved in" << folder << ":" << error;
@@ -35,7 +43,7 @@ void CVeskDlg::TakeScreenshot()
     m_tray.ShowMessage(TextScreenshotSaved, TextScreenshotSavedDetail.arg(path), false);
 }
 
-void CVeskDlg::OpenScreenshotFolder()
+void Screenshots::OpenFolder()
 {
     if (!m_screenshotFolder.isEmpty())
         m_shell.OpenFolder(m_screenshotFolder);

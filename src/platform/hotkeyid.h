@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// The client's system-wide keys, named by what each asks of the client: F5, F9 and F8.
+enum class HotkeyId { Refresh, Hide, Screenshot };
+
+} // namespace platform
