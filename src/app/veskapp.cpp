@@ -31,7 +31,7 @@ bool CVeskApp::InitInstance()
     m_pSettings = std::make_unique<PlayerSettings>(m_account.SettingsFile());
     m_pShell = std::make_unique<platform::SystemShell>(m_account);
     m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile);
-    m_pMaximise = std::make_unique<platform::ClientSideMaximise>(m_pMainDlg.get());
+    m_pWindowStates = std::make_unique<platform::ClientSideWindowStates>(m_pMainDlg.get());
     ShareKeysWithMainWindow();
     if (!m_pMainDlg->Create())
         return false;
