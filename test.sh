@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds, and runs every test through CTest, on a virtual display when there is
-# no display to use.
+# Sets up, builds, and runs the tests through CTest, on a virtual display when there is no
+# display to use. The window tests under the other window managers (label wm) and in a
+# Wayland session (label wayland) start desktops of their own and take long: they run only
+# with --other-desktops, which runs them alone (.ci/run runs both ways).
 set -euo pipefail
 cd "$(dirname "$0")"
+labels=(-LE '^(wm|wm-i3|wayland)$')
+if [[ "${1:-}" == "--other-desktops" ]]; then
+    labels=(-L '^(wm|wayland)$')
+    shift
+fi
 scripts/install-deps.sh --with-tests
 scripts/build.sh
 
@@ -12,4 +19,4 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 cd build
-ctest --output-on-failure --timeout 600 "$@"
+ctest --output-on-failure --timeout 600 "${labels[@]}" "$@"

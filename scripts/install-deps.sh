@@ -14,6 +14,8 @@ run_packages=(fonts-wqy-microhei qt6-qpa-plugins qt6-translations-l10n xdg-utils
 test_packages=(
     xvfb xauth openbox trayer xdotool x11-utils imagemagick libglib2.0-bin procps
     dpkg-dev file desktop-file-utils appstream lintian groff-base
+    # The other desktops players run: window managers, and a Wayland session with a bus.
+    xfwm4 xfconf i3-wm weston xwayland dbus-daemon dbus-session-bus-common
 )
 
 wanted=("${build_packages[@]}" "${run_packages[@]}")

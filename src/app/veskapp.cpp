@@ -32,6 +32,7 @@ bool CVeskApp::InitInstance()
     m_pShell = std::make_unique<platform::SystemShell>(m_account, m_landingPageArguments);
     m_pMainDlg = std::make_unique<CVeskDlg>(m_account, *m_pShell, *m_pSettings, m_pProfile,
                                             m_keys, m_landingPage);
+    m_pWindowStates = std::make_unique<platform::ClientSideWindowStates>(m_pMainDlg.get());
     if (!m_pMainDlg->Create())
         return false;
     m_keys.ReportWindow(static_cast<quint32>(m_pMainDlg->winId()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "platform/clientsidewindowstates.h"
 #include "platform/instancechannel.h"
 #include "platform/playersettings.h"
 #include "platform/profileclaim.h"
@@ -60,4 +61,6 @@ private:
     // Made once the application has its name, which names the settings folder.
     std::unique_ptr<PlayerSettings> m_pSettings;
     std::unique_ptr<CVeskDlg> m_pMainDlg;
+    // Keeps the main window maximised or minimised where the window manager does not.
+    std::unique_ptr<platform::ClientSideWindowStates> m_pWindowStates;
 };

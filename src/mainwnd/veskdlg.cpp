@@ -173,6 +173,9 @@ void CVeskDlg::EnterGameMode()
     m_bInGame = true;
     m_drag.SetResizable(true);
     m_layered.RemoveLayering(this);
+    // The game window is resized freely, unlike the lobby.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_windowMemory.EnterGame();
     m_zoom.EnterGame();
     m_keysLink.ReportInGame();
@@ -189,6 +192,9 @@ void CVeskDlg::PlaceLobbyWindow()
 {
     const QPoint origin =
         mainwnd::LobbyWindowOrigin(QGuiApplication::primaryScreen()->geometry().size());
+    // A fixed size tells the window manager that the lobby is never resized: a tiling one
+    // floats it at its size instead of stretching it over a tile.
+    setFixedSize(mainwnd::kLobbyWidth, mainwnd::kLobbyHeight);
     setGeometry(QRect(origin, QSize(mainwnd::kLobbyWidth, mainwnd::kLobbyHeight)));
     raise();
 }

@@ -1,7 +1,9 @@
 #include "platform/keyholder.h"
 
+#include "base/texttable.h"
 #include "platform/activewindow.h"
 #include "platform/globalhotkeys.h"
+#include "platform/kdeglobalshortcuts.h"
 #include "platform/messagelines.h"
 #include "platform/platformlog.h"
 
@@ -23,11 +25,15 @@ constexpr BoundedLocalServer::Bounds kPeerBounds{.maxPeers = 32, .silentMs = 500
 struct SharedKey {
     HotkeyId id;
     std::uint32_t keysym;
+    Qt::Key qtKey;
+    // The action's name for the desktop's shortcut service, and the text it shows for it.
+    const char* action;
+    const QString* friendlyName;
 };
-constexpr std::array<SharedKey, 3> kSharedKeys = {{
-    {HotkeyId::Refresh, kKeysymF5},
-    {HotkeyId::Hide, kKeysymF9},
-    {HotkeyId::Screenshot, kKeysymF8},
+const std::array<SharedKey, 3> kSharedKeys = {{
+    {HotkeyId::Refresh, kKeysymF5, Qt::Key_F5, "refresh", &TextMenuRefresh},
+    {HotkeyId::Hide, kKeysymF9, Qt::Key_F9, "hide-restore", &TextMenuHideRestore},
+    {HotkeyId::Screenshot, kKeysymF8, Qt::Key_F8, "screenshot", &TextMenuScreenshot},
 }};
 
 void Apply(SharedKeyClient& client, const ClientReport& report)
@@ -52,14 +58,21 @@ void Apply(SharedKeyClient& client, const ClientReport& report)
 
 } // namespace
 
-KeyHolder::KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath, QObject* parent)
+KeyHolder::KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath,
+                     const std::optional<QDBusConnection>& shortcutServiceBus, QObject* parent)
     : QObject(parent), m_lock(std::move(lock)), m_hotkeys(std::make_unique<GlobalHotkeys>()),
       m_server(QStringLiteral("The socket of the system-wide keys"), kPeerBounds, this),
       m_grabDeadline(kGrabBoundMs)
 {
-    // Queued: a key is acted on from the event loop, not inside the filter of X's events.
+    // Queued: a key is acted on from the event loop, not inside the filter of X's events or
+    // the bus's dispatch.
     connect(m_hotkeys.get(), &GlobalHotkeys::pressed, this, &KeyHolder::OnKey,
             Qt::QueuedConnection);
+    if (shortcutServiceBus) {
+        m_desktopShortcuts = std::make_unique<KdeGlobalShortcuts>(*shortcutServiceBus, this);
+        connect(m_desktopShortcuts.get(), &KdeGlobalShortcuts::pressed, this, &KeyHolder::OnKey,
+                Qt::QueuedConnection);
+    }
     m_grabRetry.setInterval(kGrabRetryMs);
     m_grabRetry.setSingleShot(true);
     m_grabRetry.callOnTimeout(this, &KeyHolder::SyncGrabs);
@@ -73,6 +86,7 @@ KeyHolder::~KeyHolder()
     m_grabRetry.stop();
     // The grabs go first, so that the client taking over finds the keys free.
     m_hotkeys.reset();
+    m_desktopShortcuts.reset();
     m_server.Close();
     for (const Peer& peer : std::exchange(m_peers, {})) {
         peer.socket->disconnect(this);
@@ -212,6 +226,32 @@ void KeyHolder::SyncGrabs()
     }
     if (missing && !m_grabDeadline.hasExpired())
         m_grabRetry.start();
+    SyncDesktopShortcuts(screenshotWanted);
+}
+
+void KeyHolder::SyncDesktopShortcuts(bool screenshotWanted)
+{
+    if (!m_desktopShortcuts)
+        return;
+    for (const SharedKey& key : kSharedKeys) {
+        const bool wanted = key.id != HotkeyId::Screenshot || screenshotWanted;
+        const bool held =
+            std::find(m_registered.begin(), m_registered.end(), key.id) != m_registered.end();
+        if (!wanted && held) {
+            m_desktopShortcuts->Unregister(key.id);
+            std::erase(m_registered, key.id);
+        }
+        // A key the service refused is held by another program: asking again only repeats
+        // the refusal.
+        if (!wanted || held ||
+            std::find(m_refused.begin(), m_refused.end(), key.id) != m_refused.end())
+            continue;
+        if (m_desktopShortcuts->Register(key.id, key.qtKey, QString::fromLatin1(key.action),
+                                         *key.friendlyName))
+            m_registered.push_back(key.id);
+        else
+            m_refused.push_back(key.id);
+    }
 }
 
 } // namespace platform

@@ -5,11 +5,13 @@
 #include "platform/sharedkeyprotocol.h"
 #include "platform/sharedkeyrules.h"
 
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLocalSocket;
@@ -18,6 +20,7 @@ class QLockFile;
 namespace platform {
 
 class GlobalHotkeys;
+class KdeGlobalShortcuts;
 
 // The client that holds the system-wide keys of this user and display, for as long as it
 // lives: it grabs them, listens on the socket where the other clients report their windows,
@@ -26,8 +29,11 @@ class KeyHolder : public QObject {
     Q_OBJECT
 
 public:
-    // lock is the keys' lock, already taken; it is held until the holder goes.
+    // lock is the keys' lock, already taken; it is held until the holder goes. With the bus
+    // of KDE's global shortcut service the keys are registered there as well, where they
+    // work while another program has the focus (the X grabs, under XWayland, do not).
     KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath,
+              const std::optional<QDBusConnection>& shortcutServiceBus = std::nullopt,
               QObject* parent = nullptr);
     ~KeyHolder() override;
 
@@ -58,10 +64,15 @@ private:
 
     // Grabs the keys that are wanted and not yet held, and lets go of F8 when it is not wanted.
     void SyncGrabs();
+    // The same keys with the desktop's shortcut service, where there is one.
+    void SyncDesktopShortcuts(bool screenshotWanted);
 
     // Declared first, so it is let go of last, after the grabs and the socket.
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
+    std::unique_ptr<KdeGlobalShortcuts> m_desktopShortcuts;
+    std::vector<HotkeyId> m_registered;
+    std::vector<HotkeyId> m_refused;
     BoundedLocalServer m_server;
     SharedKeyClient m_own;
     std::vector<Peer> m_peers;

@@ -1,12 +1,15 @@
 #include "platform/sharedkeys.h"
 
+#include "platform/desktopsession.h"
 #include "platform/folders.h"
+#include "platform/kdeglobalshortcuts.h"
 #include "platform/keyholder.h"
 #include "platform/keyholderlink.h"
 #include "platform/platformlog.h"
 
 #include <QDateTime>
 #include <QLockFile>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 namespace platform {
@@ -47,7 +50,23 @@ QString SharedKeys::SocketPath()
 
 void SharedKeys::Start()
 {
+    ChooseShortcutService();
     TakeOrJoin();
+}
+
+void SharedKeys::ChooseShortcutService()
+{
+    if (!IsWaylandSession(QProcessEnvironment::systemEnvironment()))
+        return;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (KdeGlobalShortcuts::IsAvailable(bus)) {
+        m_shortcutServiceBus = bus;
+        qCInfo(lcPlatform) << "A Wayland session: the system-wide keys go through KDE's "
+                              "global shortcut service";
+        return;
+    }
+    qCWarning(lcPlatform) << "A Wayland session without KDE's global shortcut service: F5, F8 "
+                             "and F9 work only while a window of the client has the focus";
 }
 
 void SharedKeys::Stop()
@@ -64,7 +83,7 @@ void SharedKeys::TakeOrJoin()
     // Held for as long as the client runs: only a holder that no longer runs makes it stale.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
-        m_holder = std::make_unique<KeyHolder>(std::move(lock), SocketPath());
+        m_holder = std::make_unique<KeyHolder>(std::move(lock), SocketPath(), m_shortcutServiceBus);
         connect(m_holder.get(), &KeyHolder::ownCommand, this, &SharedKeys::commandReceived);
         m_holder->SetOwnState(m_own);
         return;

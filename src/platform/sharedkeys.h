@@ -3,11 +3,13 @@
 #include "platform/sharedkeyprotocol.h"
 #include "platform/sharedkeyrules.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -24,7 +26,9 @@ public:
     explicit SharedKeys(QObject* parent = nullptr);
     ~SharedKeys() override;
 
-    // Takes the keys, or joins the client that holds them.
+    // Takes the keys, or joins the client that holds them. In a Wayland session the keys
+    // also go to KDE's global shortcut service where it runs; without it, the log says once
+    // that they work only while the client has the focus.
     void Start();
     // Lets go of the keys, or of the holder, for a client that is ending.
     void Stop();
@@ -47,11 +51,14 @@ signals:
     void commandReceived(const platform::KeyCommand& command);
 
 private:
+    void ChooseShortcutService();
     void TakeOrJoin();
     void SendState();
     void Report(const ClientReport& report);
 
     SharedKeyClient m_own{.shown = false};
+    // The session bus where KDE's global shortcut service runs, in a Wayland session.
+    std::optional<QDBusConnection> m_shortcutServiceBus;
     std::unique_ptr<KeyHolder> m_holder;
     std::unique_ptr<KeyHolderLink> m_link;
     // While neither holding nor joined: look again for the lock or the holder.

@@ -16,7 +16,10 @@
 #include <QThread>
 #include <QUuid>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
 
 namespace e2e {
 namespace {
@@ -204,6 +207,35 @@ QString PlayerSettingsFile()
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/vesk/settings.conf");
 }
 
+bool CompositingManagerRuns()
+{
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()),
+        nullptr);
+    bool owned = false;
+    if (atom != nullptr) {
+        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        owned = owner != nullptr && owner->owner != XCB_NONE;
+        std::free(owner);
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return owned;
+}
+
+QString WindowManager()
+{
+    return qEnvironmentVariable("VESK_WM", QStringLiteral("openbox"));
+}
+
 WindowId RootWindow()
 {
     return ParseWindowId(
@@ -260,15 +292,29 @@ WindowId WindowUnderPointer(QPoint screenPoint)
     return ParseWindowId(location, QStringLiteral("WINDOW="));
 }
 
-QImage Screenshot()
+namespace {
+
+QImage Capture(const QString& window)
 {
     QProcess import;
     import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+                 {QStringLiteral("-window"), window, QStringLiteral("png:-")});
     if (!import.waitForFinished(20000))
         return {};
     return QImage::fromData(import.readAllStandardOutput(), "PNG")
         .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QImage Screenshot()
+{
+    return Capture(QStringLiteral("root"));
+}
+
+QImage WindowScreenshot(WindowId window)
+{
+    return Capture(QString::number(window));
 }
 
 namespace {

@@ -26,6 +26,11 @@ bool Xdotool(const QStringList& arguments);
 bool ClickAt(const QPoint& screenPoint, int button = 1);
 
 WindowId RootWindow();
+// Whether a compositing manager runs on the display (one owns the screen's _NET_WM_CM_S
+// selection), as xfwm4's compositor does once it is on.
+bool CompositingManagerRuns();
+// The window manager the test runs under, as underwm.sh names it; openbox unless it says.
+QString WindowManager();
 QSize ScreenSize();
 // The window's outer rectangle on the screen.
 QRect WindowGeometry(WindowId window);
@@ -36,6 +41,9 @@ QString WindowTitle(WindowId window);
 // frame, for managed windows); the root window means nothing is there.
 WindowId WindowUnderPointer(QPoint screenPoint);
 QImage Screenshot();
+// The window's own pixels, in window coordinates: where the screen has no pixels to read
+// (a rootless X server under a Wayland compositor).
+QImage WindowScreenshot(WindowId window);
 // The process's icon in the notification area; 0 while it has none there.
 WindowId TrayIcon(qint64 pid);
 // Where the process's tray icon sits once the tray host has stopped moving it (when a client

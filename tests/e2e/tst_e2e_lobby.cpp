@@ -54,6 +54,9 @@ void tst_E2eLobby::cleanup()
 
 void tst_E2eLobby::lobbyWindowIsCentredAndShaped()
 {
+    // xfwm4 runs with its compositor, where the shape must hold as well.
+    if (e2e::WindowManager() == QStringLiteral("xfwm4"))
+        QTRY_VERIFY(e2e::CompositingManagerRuns());
     const QRect lobby = ExpectedLobbyRect();
     QTRY_COMPARE(e2e::WindowGeometry(m_window), lobby);
 
