@@ -58,10 +58,25 @@ double Now()
     return double(QDateTime::currentMSecsSinceEpoch());
 }
 
+struct Usage {
+    double cpu = -1; // percent of a core
+    double pss = -1; // MiB
+};
+
+Usage WhilePlaying(qint64 pid)
+{
+    QTest::qWait(kSettleMs);
+    const double before = TreeProcessorSeconds(pid);
+    QTest::qWait(kCpuWindowMs);
+    return {100.0 * (TreeProcessorSeconds(pid) - before) / (kCpuWindowMs / 1000.0),
+            TreeProportionalMiB(pid)};
+}
+
 struct FromLobby {
     std::optional<double> frame;      // from the click to the game's first frame
     std::optional<double> navigation; // from the click to the game page's navigation
     QString timeline;
+    Usage usage; // while the game plays after the lobby
 };
 
 // The game started by a click on the lobby the browser has shown for a while.
@@ -92,24 +107,11 @@ FromLobby ChooseServer(const Browser& browser, const GameSite& site, const QStri
             if (QTest::qWaitFor([&] { return site.Timelines().size() > timelines; },
                                 kStartDeadlineMs))
                 result.timeline = site.Timelines().last();
+            result.usage = WhilePlaying(process.processId());
         }
     }
     Stop(process);
     return result;
-}
-
-struct Usage {
-    double cpu = -1; // percent of a core
-    double pss = -1; // MiB
-};
-
-Usage WhilePlaying(qint64 pid)
-{
-    QTest::qWait(kSettleMs);
-    const double before = TreeProcessorSeconds(pid);
-    QTest::qWait(kCpuWindowMs);
-    return {100.0 * (TreeProcessorSeconds(pid) - before) / (kCpuWindowMs / 1000.0),
-            TreeProportionalMiB(pid)};
 }
 
 struct Figures {
@@ -183,9 +185,10 @@ void Compare(const GameSite& site, const QList<Browser>& browsers, int rounds, b
                         round + 1, qPrintable(browsers[which].name), figures.cold.value_or(-1),
                         figures.reload.value_or(-1), figures.warm.value_or(-1), figures.usage.cpu,
                         figures.usage.pss);
-            std::printf("        lobby click to first frame %6.0f ms (to navigation %4.0f ms):"
-                        " %s\n",
+            std::printf("        lobby click to first frame %6.0f ms (to navigation %4.0f ms),"
+                        " then CPU %5.1f %%  PSS %5.0f MiB: %s\n",
                         figures.lobby.frame.value_or(-1), figures.lobby.navigation.value_or(-1),
+                        figures.lobby.usage.cpu, figures.lobby.usage.pss,
                         qPrintable(figures.lobby.timeline));
             std::fflush(stdout);
             for (auto [list, value] :

@@ -15,10 +15,13 @@ LobbyWarmup::LobbyWarmup(QWebEnginePage& page, const QString& voice)
 }
 
 // A game page compiles the emulator itself, and holding a second copy there would only cost
-// memory while the game plays.
+// memory while the game plays; the client's own pages (a failure, the page in between a
+// renderer and the next) are no lobby.
 void LobbyWarmup::AfterLoad(bool loaded)
 {
-    if (loaded && !m_script.isEmpty() && !IsGamePageAddress(m_page.url().toString()))
+    const QUrl address = m_page.url();
+    if (loaded && !m_script.isEmpty() && IsWebAddress(address) &&
+        !IsGamePageAddress(address.toString()))
         m_page.runJavaScript(m_script, QWebEngineScript::ApplicationWorld);
 }
 

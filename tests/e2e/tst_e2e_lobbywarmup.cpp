@@ -66,7 +66,10 @@ void tst_E2eLobbyWarmup::theLobbyPreparesTheEmulatorUnseen()
     DevToolsPage lobby(m_devToolsPort, QStringLiteral("/lander/"));
     QVERIFY(lobby.IsAttached());
 
-    QTRY_COMPARE_WITH_TIMEOUT(ModulesHeld(lobby), std::optional<int>(modules), 60000);
+    // Compiling takes long on a busy machine. Polled without QTRY, whose failure would wait
+    // twice as long again.
+    (void)QTest::qWaitFor([&] { return ModulesHeld(lobby) == modules; }, 60000);
+    QCOMPARE(ModulesHeld(lobby), std::optional<int>(modules));
     // The page's own world has nothing new, no player of the emulator exists and no movie
     // was asked for.
     QCOMPARE(lobby.Evaluate(QStringLiteral("typeof emulatorModules")),
