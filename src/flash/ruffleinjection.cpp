@@ -1,8 +1,6 @@
 #include "flash/ruffleinjection.h"
 
-#include "base/resourcetext.h"
-
-#include <QJsonDocument>
+#include "flash/scripttext.h"
 
 namespace flash {
 namespace {
@@ -18,9 +16,7 @@ QWebEngineScript DocumentScript(const QString& name, quint32 world, const QStrin
     script.setWorldId(world);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(base::ResourceText(resource).replace(
-        QStringLiteral("{{settings}}"),
-        QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact))));
+    script.setSourceCode(ScriptText(resource, settings));
     return script;
 }
 

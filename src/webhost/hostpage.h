@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webhost/lobbywarmup.h"
 #include "webhost/pagedialogs.h"
 #include "webhost/pagelog.h"
 
@@ -15,7 +16,8 @@ class QWebEngineNewWindowRequest;
 // frame, before it goes ahead; asks the page's dialogs in the client's own windows
 // (PageDialogs); opens the windows a player's click asks for where the client's rule says,
 // the desktop's browser through the shell among them, and none without a click; writes its
-// console to the log, within a budget, apart from what the client's own script says there.
+// console to the log, within a budget, apart from what the client's own script says there;
+// prepares the Flash emulator while it shows no game (LobbyWarmup).
 class HostPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -54,4 +56,5 @@ private:
     const QString m_voice;
     webhost::PageLog m_clientScriptLog;
     webhost::PageLog m_consoleLog;
+    webhost::LobbyWarmup m_warmup{*this, m_voice};
 };

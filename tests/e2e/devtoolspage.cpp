@@ -60,7 +60,9 @@ DevToolsPage::DevToolsPage(quint16 port, const QString& urlPart)
     (void)QTest::qWaitFor([&] { return IsAttached(); }, 10000);
 }
 
-std::optional<QJsonValue> DevToolsPage::Evaluate(const QString& expression, int timeoutMs)
+std::optional<QJsonObject>
+DevToolsPage::Call(const QString& method, const QJsonObject& params, int timeoutMs,
+                   const std::function<void(const QJsonObject&)>& onEvent)
 {
     const int id = ++m_lastId;
     std::optional<QJsonObject> answer;
@@ -69,22 +71,67 @@ std::optional<QJsonValue> DevToolsPage::Evaluate(const QString& expression, int 
             const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
             if (message.value(QStringLiteral("id")).toInt() == id)
                 answer = message.value(QStringLiteral("result")).toObject();
+            else if (onEvent && message.contains(QStringLiteral("method")))
+                onEvent(message);
         });
-    const QJsonObject params{{QStringLiteral("expression"), expression},
-                             {QStringLiteral("awaitPromise"), true},
-                             {QStringLiteral("returnByValue"), true}};
-    m_socket.sendTextMessage(QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
-                                  {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
-                                  {QStringLiteral("params"), params}})
-            .toJson(QJsonDocument::Compact)));
+    m_socket.sendTextMessage(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                                    {QStringLiteral("method"), method},
+                                                    {QStringLiteral("params"), params}})
+                              .toJson(QJsonDocument::Compact)));
     const bool answered = QTest::qWaitFor([&] { return answer.has_value(); }, timeoutMs);
     QObject::disconnect(connection);
-    if (!answered)
-        return std::nullopt;
-    if (answer->contains(QStringLiteral("exceptionDetails")))
+    return answered ? answer : std::nullopt;
+}
+
+std::optional<QJsonValue> DevToolsPage::EvaluateIn(const QString& expression,
+                                                   std::optional<int> context, int timeoutMs)
+{
+    QJsonObject params{{QStringLiteral("expression"), expression},
+                       {QStringLiteral("awaitPromise"), true},
+                       {QStringLiteral("returnByValue"), true}};
+    if (context)
+        params.insert(QStringLiteral("contextId"), *context);
+    const std::optional<QJsonObject> answer =
+        Call(QStringLiteral("Runtime.evaluate"), params, timeoutMs);
+    if (!answer || answer->contains(QStringLiteral("exceptionDetails")))
         return std::nullopt;
     return answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("value"));
+}
+
+std::optional<QJsonValue> DevToolsPage::Evaluate(const QString& expression, int timeoutMs)
+{
+    return EvaluateIn(expression, std::nullopt, timeoutMs);
+}
+
+std::optional<QList<QJsonValue>> DevToolsPage::EvaluateInClientWorlds(const QString& expression)
+{
+    // Enabling the runtime announces every script world that exists, before its answer.
+    QList<int> worlds;
+    const auto collect = [&](const QJsonObject& event) {
+        const QJsonObject context = event.value(QStringLiteral("params"))
+                                        .toObject()
+                                        .value(QStringLiteral("context"))
+                                        .toObject();
+        if (event.value(QStringLiteral("method")) ==
+                QStringLiteral("Runtime.executionContextCreated") &&
+            !context.value(QStringLiteral("auxData"))
+                 .toObject()
+                 .value(QStringLiteral("isDefault"))
+                 .toBool())
+            worlds << context.value(QStringLiteral("id")).toInt();
+    };
+    if (!Call(QStringLiteral("Runtime.enable"), {}, 10000, collect))
+        return std::nullopt;
+    (void)Call(QStringLiteral("Runtime.disable"), {}, 10000);
+    QList<QJsonValue> values;
+    for (const int world : worlds) {
+        const std::optional<QJsonValue> value = EvaluateIn(expression, world, 10000);
+        if (!value)
+            return std::nullopt;
+        values << *value;
+    }
+    return values;
 }
 
 } // namespace e2e

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QWebSocket>
 
+#include <functional>
 #include <optional>
 
 namespace e2e {
@@ -24,8 +27,18 @@ public:
     // The value of an expression, a promise's once it settles; nothing when the script threw, the
     // promise was rejected or no answer came in time.
     std::optional<QJsonValue> Evaluate(const QString& expression, int timeoutMs = 20000);
+    // The same in each of the page's other script worlds, those of the client (an isolated
+    // world exists once a script of the client has run in it); nothing when one did not answer.
+    std::optional<QList<QJsonValue>> EvaluateInClientWorlds(const QString& expression);
 
 private:
+    // The result of a DevTools method; nothing when none came in time. Events that come
+    // meanwhile go to onEvent.
+    std::optional<QJsonObject> Call(const QString& method, const QJsonObject& params, int timeoutMs,
+                                    const std::function<void(const QJsonObject&)>& onEvent = {});
+    std::optional<QJsonValue> EvaluateIn(const QString& expression, std::optional<int> context,
+                                         int timeoutMs);
+
     QWebSocket m_socket;
     int m_lastId = 0;
 };
