@@ -19,6 +19,8 @@ platform::ProfileClaim CVeskApp::ClaimProfile(platform::ProfileLock& lock,
                                               const StartOptions& options)
 {
     m_account = options.account;
+    m_landingPage = options.LandingPage();
+    m_landingPageArguments = options.LandingPageArguments();
     // The folder that holds the browser profile's storage.
     return platform::ClaimProfile(lock, m_channel, m_account.DataFolder(),
                                   options.waitForProfile);
