@@ -1,5 +1,6 @@
 #include "skin/systemtray.h"
 
+#include "platform/desktopsession.h"
 #include "skin/menuex.h"
 #include "skin/skinlog.h"
 
@@ -42,6 +43,9 @@ bool CSystemTray::AddToTray(const QString& tip, const QIcon& icon, unsigned menu
                           "tray icon");
         return false;
     }
+    m_activatedByPanel = platform::StatusNotifierHostRuns();
+    qCInfo(lcSkin, m_activatedByPanel ? "The tray icon goes to the desktop's StatusNotifier panel"
+                                      : "The tray icon goes to the desktop's notification area");
     m_icon = std::make_unique<QSystemTrayIcon>(m_nid.hIcon);
     m_icon->setToolTip(m_nid.szTip);
     // Queued, so the menu opens from the event loop and not inside the tray host's own
@@ -95,7 +99,10 @@ bool CSystemTray::ShowMessage(const QString& title, const QString& text, bool wa
 
 void CSystemTray::OnIconNotify(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::DoubleClick)
+    // A panel of StatusNotifier items activates its item with one click; it never reports a
+    // double click.
+    const bool activated = reason == QSystemTrayIcon::Trigger && m_activatedByPanel;
+    if (reason == QSystemTrayIcon::DoubleClick || activated)
         emit doubleClicked();
     else if (reason == QSystemTrayIcon::Context)
         ShowTrayMenu();

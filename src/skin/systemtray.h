@@ -41,7 +41,8 @@ public:
 
     // What the desktop reports of the icon. The tray hosts report a right click, a left press,
     // a left double click and a middle click; only the double and the right click mean
-    // something here.
+    // something here, and a StatusNotifier panel's activation, which stands for the double
+    // click.
     void OnIconNotify(QSystemTrayIcon::ActivationReason reason);
 
 signals:
@@ -63,5 +64,7 @@ private:
     void ShowTrayMenu();
 
     QPointer<QWidget> m_window;
+    // Whether the icon went to a StatusNotifier panel rather than an old-style tray.
+    bool m_activatedByPanel = false;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };

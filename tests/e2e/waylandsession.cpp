@@ -26,7 +26,7 @@ void Stop(QProcess& process)
 
 WaylandSession::WaylandSession()
 {
-    if (!StartBus())
+    if (m_bus.Address().isEmpty())
         m_failure = QStringLiteral("dbus-daemon did not start");
     else if (!StartCompositor())
         m_failure = QStringLiteral("weston with XWayland did not start");
@@ -35,19 +35,6 @@ WaylandSession::WaylandSession()
 WaylandSession::~WaylandSession()
 {
     Stop(m_compositor);
-    Stop(m_bus);
-}
-
-bool WaylandSession::StartBus()
-{
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                 QStringLiteral("--print-address=1")});
-    if (!m_bus.waitForStarted(10000))
-        return false;
-    (void)QTest::qWaitFor([&] { return m_bus.canReadLine(); }, 10000);
-    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
-    return !m_busAddress.isEmpty();
 }
 
 // The compositor draws into memory; it starts XWayland at the first X client and names its
@@ -85,7 +72,7 @@ QStringList WaylandSession::ClientEnvironment() const
     return {QStringLiteral("XDG_SESSION_TYPE=wayland"),
             QStringLiteral("WAYLAND_DISPLAY=") + m_runtime.filePath(kWaylandSocket),
             QStringLiteral("DISPLAY=") + m_xDisplay,
-            QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + m_busAddress};
+            m_bus.Environment()};
 }
 
 } // namespace e2e

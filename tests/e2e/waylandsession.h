@@ -1,5 +1,7 @@
 #pragma once
 
+#include "privatesessionbus.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -22,18 +24,16 @@ public:
     // XWayland's display (":N"), where the X tools look once the test points DISPLAY there.
     QString XDisplay() const { return m_xDisplay; }
     // The session bus's address, for a service the test offers there.
-    QString BusAddress() const { return m_busAddress; }
+    QString BusAddress() const { return m_bus.Address(); }
     // What a client started in this session has in its environment.
     QStringList ClientEnvironment() const;
 
 private:
-    bool StartBus();
     bool StartCompositor();
 
     QTemporaryDir m_runtime;
-    QProcess m_bus;
+    PrivateSessionBus m_bus;
     QProcess m_compositor;
-    QString m_busAddress;
     QString m_xDisplay;
     QString m_failure;
 };
