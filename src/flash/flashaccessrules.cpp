@@ -159,6 +159,14 @@ QString Endpoint(const QString& host, quint16 port)
 }
 
 // A grant without to-ports counts only in the policy the target port itself served.
+// Whether the grant names the domain of one of the movies.
+bool GrantedToAMovie(const AccessGrant& grant, const QList<QUrl>& movieUrls)
+{
+    return std::any_of(movieUrls.begin(), movieUrls.end(), [&](const QUrl& movie) {
+        return DomainMatches(grant.domain, HostOf(movie));
+    });
+}
+
 bool GrantsSocket(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls, quint16 port,
                   bool servedByTargetPort)
 {
@@ -166,10 +174,7 @@ bool GrantsSocket(const CrossDomainPolicy& policy, const QList<QUrl>& movieUrls,
         policy.accessGrants.begin(), policy.accessGrants.end(), [&](const AccessGrant& grant) {
             const bool portLets =
                 grant.toPorts.isEmpty() ? servedByTargetPort : PortsAllow(grant.toPorts, port);
-            return portLets &&
-                   std::any_of(movieUrls.begin(), movieUrls.end(), [&](const QUrl& movie) {
-                       return DomainMatches(grant.domain, HostOf(movie));
-                   });
+            return portLets && GrantedToAMovie(grant, movieUrls);
         });
 }
 
@@ -260,11 +265,7 @@ QList<PortRange> OfferablePorts(const std::optional<CrossDomainPolicy>& masterPo
         return {};
     QList<PortRange> ranges;
     for (const AccessGrant& grant : masterPolicy->accessGrants) {
-        const bool forMovie =
-            std::any_of(movieUrls.begin(), movieUrls.end(), [&](const QUrl& movie) {
-                return DomainMatches(grant.domain, HostOf(movie));
-            });
-        if (forMovie)
+        if (GrantedToAMovie(grant, movieUrls))
             ranges += PortRanges(grant.toPorts);
     }
     return MergedRanges(ranges);
