@@ -21,20 +21,12 @@ QString TextStartCleaning;
 QString TextCleaningWait;
 QString TextGameName;
 QString TextConfirmRefresh;
-QString TextExitPrompt;
 QString TextExitCaption;
-QString TextRechargeUrl;
-
-namespace {
-
-constexpr char kInitialAppTitle[] = "KivoOrvane";
-
-} // namespace
 
 const std::array<TextTableEntry, kTextTableSize>& TextTableEntries()
 {
     static const std::array<TextTableEntry, kTextTableSize> entries = {{
-        {"TextAppTitle", &TextAppTitle, kInitialAppTitle},
+        {"TextAppTitle", &TextAppTitle, "KivoOrvane"},
         {"TextConfirmStarting", &TextConfirmStarting, "游戏启动中，是否退出？"},
         {"TextConfirmExitInGame", &TextConfirmExitInGame, "正在游戏中，是否确认退出游戏？"},
         {"TextHideWindow", &TextHideWindow, "隐藏窗口(F9)"},
@@ -55,24 +47,15 @@ const std::array<TextTableEntry, kTextTableSize>& TextTableEntries()
         {"TextCleaningWait", &TextCleaningWait, "请稍候，正在清理中..."},
         {"TextGameName", &TextGameName, "Orvane"},
         {"TextConfirmRefresh", &TextConfirmRefresh, "游戏运行中，确实要刷新吗？"},
-        {"TextExitPrompt", &TextExitPrompt, ""},
         {"TextExitCaption", &TextExitCaption, "是否退出游戏？"},
-        {"TextRechargeUrl", &TextRechargeUrl, nullptr},
     }};
     return entries;
 }
 
 void FillTextTable()
 {
-    for (const TextTableEntry& entry : TextTableEntries()) {
-        if (entry.initialText != nullptr)
-            *entry.text = QString::fromUtf8(entry.initialText);
-    }
-}
-
-QString InitialAppTitle()
-{
-    return QString::fromUtf8(kInitialAppTitle);
+    for (const TextTableEntry& entry : TextTableEntries())
+        *entry.text = QString::fromUtf8(entry.initialText);
 }
 
 const QString TextPageDialogOk = QStringLiteral("确定");

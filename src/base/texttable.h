@@ -4,9 +4,9 @@
 
 #include <array>
 
-// The user-interface texts. Every window reads the current value when it needs it;
-// TextAppTitle, TextExitPrompt and TextRechargeUrl are rewritten by the main window from
-// what the browser host reports.
+// The user-interface texts, filled once at start-up. What changes while the client runs (the
+// server's title, the page's exit prompt, the recharge address) lives in the object that owns
+// it, so every text here keeps its start-up value.
 extern QString TextAppTitle;
 extern QString TextConfirmStarting;
 extern QString TextConfirmExitInGame;
@@ -28,30 +28,23 @@ extern QString TextStartCleaning;
 extern QString TextCleaningWait;
 extern QString TextGameName;
 extern QString TextConfirmRefresh;
-extern QString TextExitPrompt;
 extern QString TextExitCaption;
-extern QString TextRechargeUrl;
 
 // One text of the table: its name, where it lives, and what FillTextTable gives it. A row
 // holds all three, so no name can drift from its text.
 struct TextTableEntry {
     const char* name;
     QString* text;
-    // Null for a text that only the browser host writes (TextRechargeUrl).
     const char* initialText;
 };
 
-constexpr int kTextTableSize = 24;
+constexpr int kTextTableSize = 22;
 
 // The entries in table order, which is also the order in which FillTextTable assigns them.
 const std::array<TextTableEntry, kTextTableSize>& TextTableEntries();
 
-// Assigns every entry its start-up text in table order; TextRechargeUrl stays untouched until
-// the browser host completes its first navigation.
+// Assigns every entry its start-up text in table order.
 void FillTextTable();
-
-// The title every server title is built from.
-QString InitialAppTitle();
 
 // The client's own texts for the dialogs a hosted page asks for; they never change.
 extern const QString TextPageDialogOk;

@@ -25,8 +25,6 @@ class CDialogSetting : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int IDD = 183;
-
     explicit CDialogSetting(QWidget* parent = nullptr);
     ~CDialogSetting() override;
 

@@ -14,8 +14,6 @@ class CDialogStatus : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int IDD = 184;
-
     explicit CDialogStatus(QWidget* parent);
     ~CDialogStatus() override;
 

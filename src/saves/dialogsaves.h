@@ -25,8 +25,6 @@ class CDialogSaves : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int IDD = 186;
-
     explicit CDialogSaves(QWidget* parent = nullptr);
     ~CDialogSaves() override;
 

@@ -24,7 +24,7 @@ std::optional<QString> ServerFromAddress(const QString& address)
 
 QString ServerTitle(const QString& server)
 {
-    return QStringLiteral("%1【%2】区").arg(InitialAppTitle(), server);
+    return QStringLiteral("%1【%2】区").arg(TextAppTitle, server);
 }
 
 namespace {

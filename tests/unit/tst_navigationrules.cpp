@@ -68,8 +68,7 @@ void tst_NavigationRules::server()
 
 void tst_NavigationRules::titleIsBuiltOnTheStartTitle()
 {
-    TextAppTitle = webhost::ServerTitle(QStringLiteral("12"));
-    QCOMPARE(TextAppTitle, QStringLiteral("KivoOrvane【12】区"));
+    QCOMPARE(webhost::ServerTitle(QStringLiteral("12")), QStringLiteral("KivoOrvane【12】区"));
     QCOMPARE(webhost::ServerTitle(QStringLiteral("3")), QStringLiteral("KivoOrvane【3】区"));
     QCOMPARE(webhost::ServerTitle(QString()), QStringLiteral("KivoOrvane【】区"));
 }

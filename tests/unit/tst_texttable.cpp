@@ -8,7 +8,6 @@ class tst_TextTable : public QObject {
 private slots:
     void fillsEveryEntryInOrder_data();
     void fillsEveryEntryInOrder();
-    void initialTitleSurvivesRewrites();
 };
 
 void tst_TextTable::fillsEveryEntryInOrder_data()
@@ -39,9 +38,7 @@ void tst_TextTable::fillsEveryEntryInOrder_data()
         {"TextCleaningWait", "请稍候，正在清理中..."},
         {"TextGameName", "Orvane"},
         {"TextConfirmRefresh", "游戏运行中，确实要刷新吗？"},
-        {"TextExitPrompt", ""},
         {"TextExitCaption", "是否退出游戏？"},
-        {"TextRechargeUrl", ""},
     };
     static_assert(std::size(expected) == kTextTableSize);
     for (int i = 0; i < kTextTableSize; ++i) {
@@ -56,23 +53,11 @@ void tst_TextTable::fillsEveryEntryInOrder()
     QFETCH(QString, name);
     QFETCH(QString, text);
 
-    // The recharge address is written by the browser host, never by start-up.
-    TextRechargeUrl = QStringLiteral("kept");
     FillTextTable();
 
     const TextTableEntry& entry = TextTableEntries()[static_cast<std::size_t>(index)];
     QCOMPARE(QString::fromLatin1(entry.name), name);
-    if (name == QLatin1String("TextRechargeUrl"))
-        QCOMPARE(*entry.text, QStringLiteral("kept"));
-    else
-        QCOMPARE(*entry.text, text);
-}
-
-void tst_TextTable::initialTitleSurvivesRewrites()
-{
-    FillTextTable();
-    TextAppTitle = QStringLiteral("KivoOrvane【12】区");
-    QCOMPARE(InitialAppTitle(), QStringLiteral("KivoOrvane"));
+    QCOMPARE(*entry.text, text);
 }
 
 QTEST_GUILESS_MAIN(tst_TextTable)
