@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -69,7 +70,7 @@ ClientSideWindowStates::ClientSideWindowStates(QWidget* window)
 
 bool ClientSideWindowStates::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window || event->type() != QEvent::WindowStateChange)
+    if (watched != m_window || event->type() != QEvent::WindowStateChange || m_restoringState)
         return false;
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     if (!m_managed.maximise)
@@ -88,18 +89,30 @@ void ClientSideWindowStates::FollowMaximised(Qt::WindowStates before, Qt::Window
     const bool isMaximised = now.testFlag(Qt::WindowMaximized);
     if (isMaximised && !wasMaximised) {
         m_normalGeometry = m_window->geometry();
-        m_window->setGeometry(m_window->screen()->availableGeometry());
+        PlaceKeepingState(m_window->screen()->availableGeometry(), now);
     } else if (wasMaximised && !isMaximised && m_normalGeometry.isValid()) {
-        m_window->setGeometry(m_normalGeometry);
+        PlaceKeepingState(m_normalGeometry, now);
     }
 }
 
+// Qt takes a top-level window whose geometry the program sets for a normal one and drops its
+// maximised state without a word; here that state is the client's own and stays.
+void ClientSideWindowStates::PlaceKeepingState(const QRect& geometry, Qt::WindowStates state)
+{
+    m_window->setGeometry(geometry);
+    if (m_window->windowState() == state)
+        return;
+    const QScopedValueRollback restoring(m_restoringState, true);
+    m_window->setWindowState(state);
+}
+
 // Out of the player's sight, as a minimised window is; F9 and the tray icon bring it back as
-// they bring back a minimised one.
+// they bring back a minimised one. Qt's showMinimized maps the window after it has changed
+// its state, so the window goes once that is done.
 void ClientSideWindowStates::FollowMinimised(Qt::WindowStates before, Qt::WindowStates now)
 {
     if (now.testFlag(Qt::WindowMinimized) && !before.testFlag(Qt::WindowMinimized))
-        m_window->hide();
+        QMetaObject::invokeMethod(m_window, &QWidget::hide, Qt::QueuedConnection);
 }
 
 } // namespace platform

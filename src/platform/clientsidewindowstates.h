@@ -30,11 +30,14 @@ protected:
 
 private:
     void FollowMaximised(Qt::WindowStates before, Qt::WindowStates now);
+    void PlaceKeepingState(const QRect& geometry, Qt::WindowStates state);
     void FollowMinimised(Qt::WindowStates before, Qt::WindowStates now);
 
     QPointer<QWidget> m_window;
     ManagedStates m_managed;
     QRect m_normalGeometry;
+    // While the client puts back a state that Qt dropped when it placed the window.
+    bool m_restoringState = false;
 };
 
 } // namespace platform

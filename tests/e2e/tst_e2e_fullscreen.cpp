@@ -100,11 +100,6 @@ void tst_E2eFullScreen::keysAndMenuToggleFullScreenInAGameOnly()
     QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
                           QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                           QStringLiteral("1")}));
-    if (e2e::WindowManager() == QStringLiteral("i3"))
-        QEXPECT_FAIL("",
-                     "i3 keeps no maximised state; the one the client keeps itself there is not "
-                     "left by a double click on the caption yet",
-                     Abort);
     QTRY_VERIFY(e2e::WindowGeometry(window).size() != e2e::ScreenSize());
     const QRect restored = e2e::WindowGeometry(window);
 

@@ -200,11 +200,6 @@ void tst_E2eGame::edgeDragStopsAtTheMinimumSize()
     QVERIFY(e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("14"),
                           QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                           QStringLiteral("1")}));
-    if (e2e::WindowManager() == QStringLiteral("i3"))
-        QEXPECT_FAIL("",
-                     "i3 keeps no maximised state; the one the client keeps itself there is not "
-                     "left by a double click on the caption yet",
-                     Abort);
     QTRY_VERIFY(e2e::WindowGeometry(m_lobby->window).size() != screen);
     // The client hears of its restored size from the window manager a moment after the X
     // server has it; a drag before that would start as a press on a maximised window.

@@ -2,6 +2,7 @@
 #include "skin/menuex.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -27,6 +28,8 @@ private:
 
 void tst_E2eTray::init()
 {
+    // Every case enters the game as a first start does, maximised, whatever a run before left.
+    QFile::remove(e2e::PlayerSettingsFile());
     m_lobby = std::make_unique<e2e::LobbySession>();
     const QString failure = m_lobby->Start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -72,15 +75,15 @@ void tst_E2eTray::minimisedGameComesBackAsItWas()
          QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}};
     for (const QStringList& input : bringBack) {
         QVERIFY(e2e::ClickAt(minimiseButton));
-        if (e2e::WindowManager() == QStringLiteral("i3"))
-            QEXPECT_FAIL("",
-                         "i3 keeps no maximised state; on the game window the client maximises "
-                         "itself there, the caption's buttons do not take clicks yet",
-                         Abort);
         QTRY_VERIFY_WITH_TIMEOUT(e2e::VisibleWindows(pid, kTitle).isEmpty(), 10000);
         QVERIFY(e2e::Xdotool(input));
         QTRY_COMPARE_WITH_TIMEOUT(e2e::VisibleWindows(pid, kTitle), QList<e2e::WindowId>{window},
                                   10000);
+        if (e2e::WindowManager() == QStringLiteral("i3"))
+            QEXPECT_FAIL("",
+                         "i3 maps the window again with room for a title bar it does not draw, "
+                         "so the window it brings back is short of the screen by that bar",
+                         Abort);
         QTRY_COMPARE(e2e::WindowGeometry(window), game);
         QTRY_COMPARE(e2e::ActiveWindow(), window);
     }
