@@ -1,5 +1,7 @@
 // The client beside Chromium on the same Flash game page with the same emulator files, in the
-// same run: processor use and memory while the game plays, and the time to the game's first
+// same run: processor use while the game plays, shown and hidden (F9 for the client,
+// minimised for Chromium), split into the renderers' part and the rest, memory while it
+// plays, and the time to the game's first
 // Flash frame on a cold start (fresh profile), after F5, and on a warm start (the same
 // profile again). Rounds alternate which browser goes first; medians are printed.
 //
@@ -9,7 +11,7 @@
 //
 // Run on a display, after building (Chromium from Debian's chromium package):
 //   build/bench/vesk-bench-flashgame [--rounds N] [--chromium BINARY] [--client BINARY]
-//                                    [--lobby-only]
+//                                    [--lobby-only | --play-only]
 //   build/bench/vesk-bench-flashgame --soak 60 --out docs [--client-under "heaptrack -o FILE"]
 // Nothing else may draw the demo game's sky on the screen meanwhile.
 
@@ -20,8 +22,10 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +38,7 @@ namespace {
 constexpr int kStartDeadlineMs = 60000;
 constexpr int kCpuWindowMs = 10000;
 constexpr int kSettleMs = 2000;
+constexpr int kMovieWidth = 800;
 // How long a player looks at the lobby before choosing a server, at the least.
 constexpr int kLobbyShownMs = 5000;
 
@@ -58,18 +63,78 @@ double Now()
     return double(QDateTime::currentMSecsSinceEpoch());
 }
 
+// Processor use over one measuring window, in percent of a core: a browser's whole process
+// tree and its renderers' part; the rest is the browser's own process, with Chromium's GPU
+// and utility processes.
+struct Processor {
+    double total = -1;
+    double renderers = -1;
+    double Rest() const { return total - renderers; }
+};
+
+Processor MeasureProcessor(qint64 pid)
+{
+    const QHash<qint64, ProcessorTime> before = TreeProcessorTimes(pid);
+    QTest::qWait(kCpuWindowMs);
+    const QHash<qint64, ProcessorTime> after = TreeProcessorTimes(pid);
+    Processor use{0, 0};
+    for (auto process = after.cbegin(); process != after.cend(); ++process) {
+        const double used = process->seconds - before.value(process.key()).seconds;
+        const double percent = 100.0 * used / (kCpuWindowMs / 1000.0);
+        use.total += percent;
+        // The engine of the client forks its renderers from its zygote, whose command line
+        // they keep; the zygotes themselves do nothing meanwhile.
+        if (process->kind == "renderer" || process->kind == "zygote")
+            use.renderers += percent;
+    }
+    return use;
+}
+
+double LoadAverage()
+{
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    return loadavg.open(QIODevice::ReadOnly) ? loadavg.readAll().split(' ').value(0).toDouble()
+                                             : -1;
+}
+
 struct Usage {
-    double cpu = -1; // percent of a core
-    double pss = -1; // MiB
+    Processor shown;
+    Processor hidden; // while the player has hidden the window
+    double pss = -1;  // MiB, shown
+    double load = -1; // the machine's load average as the measuring began
 };
 
 Usage WhilePlaying(qint64 pid)
 {
     QTest::qWait(kSettleMs);
-    const double before = TreeProcessorSeconds(pid);
-    QTest::qWait(kCpuWindowMs);
-    return {100.0 * (TreeProcessorSeconds(pid) - before) / (kCpuWindowMs / 1000.0),
-            TreeProportionalMiB(pid)};
+    Usage usage;
+    usage.load = LoadAverage();
+    usage.shown = MeasureProcessor(pid);
+    usage.pss = TreeProportionalMiB(pid);
+    return usage;
+}
+
+// The same, then hidden (F9, or minimised) for as long, and shown again.
+Usage WhilePlayingShownAndHidden(const Browser& browser, qint64 pid)
+{
+    Usage usage = WhilePlaying(pid);
+    QString window;
+    if (!LargestWindow(pid, &window))
+        return usage;
+    HideBrowser(browser, window);
+    // Its tray icon stays: the game is on screen while a window as wide as the movie is.
+    const auto onScreen = [&] {
+        const std::optional<QRect> shown = LargestWindow(pid);
+        return shown && shown->width() >= kMovieWidth &&
+               shown->intersects(QGuiApplication::primaryScreen()->geometry());
+    };
+    if (!QTest::qWaitFor([&] { return !onScreen(); }, kStartDeadlineMs))
+        return usage;
+    QTest::qWait(kSettleMs);
+    usage.hidden = MeasureProcessor(pid);
+    ShowBrowser(browser, window);
+    (void)QTest::qWaitFor(GameOnScreen, kStartDeadlineMs);
+    return usage;
 }
 
 struct FromLobby {
@@ -120,11 +185,13 @@ struct Figures {
     FromLobby lobby;
 };
 
-Figures Measure(const Browser& browser, const GameSite& site, bool lobbyOnly)
+enum class Scope { Everything, LobbyOnly, PlayOnly };
+
+Figures Measure(const Browser& browser, const GameSite& site, Scope scope)
 {
     Figures figures;
     QTemporaryDir profile;
-    if (lobbyOnly) {
+    if (scope == Scope::LobbyOnly) {
         figures.lobby = ChooseServer(browser, site, profile.path());
         return figures;
     }
@@ -134,7 +201,11 @@ Figures Measure(const Browser& browser, const GameSite& site, bool lobbyOnly)
     process.setStandardErrorFile(QProcess::nullDevice());
     figures.cold = FirstFrame(site, [&] { browser.start(process, profile.path(), url); });
     if (figures.cold) {
-        figures.usage = WhilePlaying(process.processId());
+        figures.usage = WhilePlayingShownAndHidden(browser, process.processId());
+        if (scope == Scope::PlayOnly) {
+            Stop(process);
+            return figures;
+        }
         figures.reload = FirstFrame(site, [] {
             QProcess::execute(QStringLiteral("xdotool"),
                               {QStringLiteral("key"), QStringLiteral("F5")});
@@ -168,9 +239,62 @@ void PrintRow(const char* what, const QList<double>& client, const QList<double>
                 a >= 0 && b > 0 ? a / b : 0.0);
 }
 
-void Compare(const GameSite& site, const QList<Browser>& browsers, int rounds, bool lobbyOnly)
+// A round's processor use: all of it, then the renderers' part and the rest.
+QString ProcessorText(const Processor& use)
 {
-    QList<double> cold[2], reload[2], warm[2], cpu[2], pss[2], lobby[2];
+    return QStringLiteral("%1 % (renderers %2, the rest %3)")
+        .arg(use.total, 5, 'f', 1)
+        .arg(use.renderers, 5, 'f', 1)
+        .arg(use.Rest(), 5, 'f', 1);
+}
+
+// What the rounds measured of each browser, in the order the rows are printed.
+struct Columns {
+    QList<double> cpu, cpuRenderers, cpuRest, hidden, hiddenRenderers, hiddenRest, pss, cold,
+        reload, warm, lobby;
+
+    void Add(const Figures& figures)
+    {
+        for (auto [list, value] :
+             {std::pair{&cold, figures.cold}, std::pair{&reload, figures.reload},
+              std::pair{&warm, figures.warm}, std::pair{&lobby, figures.lobby.frame}}) {
+            if (value)
+                list->append(*value);
+        }
+        const Usage& usage = figures.usage;
+        if (usage.shown.total >= 0) {
+            cpu << usage.shown.total;
+            cpuRenderers << usage.shown.renderers;
+            cpuRest << usage.shown.Rest();
+            pss << usage.pss;
+        }
+        if (usage.hidden.total >= 0) {
+            hidden << usage.hidden.total;
+            hiddenRenderers << usage.hidden.renderers;
+            hiddenRest << usage.hidden.Rest();
+        }
+    }
+};
+
+void PrintRound(int round, const QString& name, const Figures& figures)
+{
+    std::printf("round %d %-8s cold %6.0f ms  F5 %6.0f ms  warm %6.0f ms  PSS %5.0f MiB"
+                "  load %4.1f\n",
+                round, qPrintable(name), figures.cold.value_or(-1), figures.reload.value_or(-1),
+                figures.warm.value_or(-1), figures.usage.pss, figures.usage.load);
+    std::printf("        CPU shown %s, hidden %s\n", qPrintable(ProcessorText(figures.usage.shown)),
+                qPrintable(ProcessorText(figures.usage.hidden)));
+    std::printf("        lobby click to first frame %6.0f ms (to navigation %4.0f ms),"
+                " then CPU %5.1f %%  PSS %5.0f MiB  load %4.1f: %s\n",
+                figures.lobby.frame.value_or(-1), figures.lobby.navigation.value_or(-1),
+                figures.lobby.usage.shown.total, figures.lobby.usage.pss, figures.lobby.usage.load,
+                qPrintable(figures.lobby.timeline));
+    std::fflush(stdout);
+}
+
+void Compare(const GameSite& site, const QList<Browser>& browsers, int rounds, Scope scope)
+{
+    Columns columns[2];
     for (int round = 0; round < rounds; ++round) {
         for (int turn = 0; turn < browsers.size(); ++turn) {
             const int which = (round + turn) % int(browsers.size());
@@ -179,40 +303,27 @@ void Compare(const GameSite& site, const QList<Browser>& browsers, int rounds, b
                             qPrintable(browsers[which].name));
                 continue;
             }
-            const Figures figures = Measure(browsers[which], site, lobbyOnly);
-            std::printf("round %d %-8s cold %6.0f ms  F5 %6.0f ms  warm %6.0f ms  CPU %5.1f %%"
-                        "  PSS %5.0f MiB\n",
-                        round + 1, qPrintable(browsers[which].name), figures.cold.value_or(-1),
-                        figures.reload.value_or(-1), figures.warm.value_or(-1), figures.usage.cpu,
-                        figures.usage.pss);
-            std::printf("        lobby click to first frame %6.0f ms (to navigation %4.0f ms),"
-                        " then CPU %5.1f %%  PSS %5.0f MiB: %s\n",
-                        figures.lobby.frame.value_or(-1), figures.lobby.navigation.value_or(-1),
-                        figures.lobby.usage.cpu, figures.lobby.usage.pss,
-                        qPrintable(figures.lobby.timeline));
-            std::fflush(stdout);
-            for (auto [list, value] :
-                 {std::pair{&cold[which], figures.cold}, std::pair{&reload[which], figures.reload},
-                  std::pair{&warm[which], figures.warm},
-                  std::pair{&lobby[which], figures.lobby.frame}}) {
-                if (value)
-                    list->append(*value);
-            }
-            if (figures.usage.cpu >= 0) {
-                cpu[which].append(figures.usage.cpu);
-                pss[which].append(figures.usage.pss);
-            }
+            const Figures figures = Measure(browsers[which], site, scope);
+            PrintRound(round + 1, browsers[which].name, figures);
+            columns[which].Add(figures);
         }
     }
     std::printf("\nmedians (spread) of %d rounds   client                   Chromium"
                 "            client/Chromium\n",
                 rounds);
-    PrintRow("CPU while playing", cpu[0], cpu[1], "%");
-    PrintRow("PSS while playing", pss[0], pss[1], "MiB");
-    PrintRow("first frame, cold", cold[0], cold[1], "ms");
-    PrintRow("first frame, after F5", reload[0], reload[1], "ms");
-    PrintRow("first frame, warm", warm[0], warm[1], "ms");
-    PrintRow("lobby click to frame", lobby[0], lobby[1], "ms");
+    const Columns& a = columns[0];
+    const Columns& b = columns[1];
+    PrintRow("CPU while playing", a.cpu, b.cpu, "%");
+    PrintRow("  renderers", a.cpuRenderers, b.cpuRenderers, "%");
+    PrintRow("  the rest", a.cpuRest, b.cpuRest, "%");
+    PrintRow("CPU hidden", a.hidden, b.hidden, "%");
+    PrintRow("  renderers", a.hiddenRenderers, b.hiddenRenderers, "%");
+    PrintRow("  the rest", a.hiddenRest, b.hiddenRest, "%");
+    PrintRow("PSS while playing", a.pss, b.pss, "MiB");
+    PrintRow("first frame, cold", a.cold, b.cold, "ms");
+    PrintRow("first frame, after F5", a.reload, b.reload, "ms");
+    PrintRow("first frame, warm", a.warm, b.warm, "ms");
+    PrintRow("lobby click to frame", a.lobby, b.lobby, "ms");
 }
 
 int RunSoak(const GameSite& site, const QList<Browser>& browsers, int minutes,
@@ -259,7 +370,10 @@ int main(int argc, char** argv)
                                     QStringLiteral("binary"));
     const QCommandLineOption lobbyOnly(QStringLiteral("lobby-only"),
                                        QStringLiteral("Measure only the start from the lobby."));
-    parser.addOptions({rounds, chromium, soak, out, under, client, lobbyOnly});
+    const QCommandLineOption playOnly(
+        QStringLiteral("play-only"),
+        QStringLiteral("Measure only the processor and memory while the game plays."));
+    parser.addOptions({rounds, chromium, soak, out, under, client, lobbyOnly, playOnly});
     parser.process(app);
 
     const GameSite site;
@@ -269,6 +383,9 @@ int main(int argc, char** argv)
         browsers << Chromium(parser.value(chromium));
     if (parser.isSet(soak))
         return RunSoak(site, browsers, std::max(1, parser.value(soak).toInt()), parser.value(out));
-    Compare(site, browsers, std::max(1, parser.value(rounds).toInt()), parser.isSet(lobbyOnly));
+    const Scope scope = parser.isSet(lobbyOnly)  ? Scope::LobbyOnly
+                        : parser.isSet(playOnly) ? Scope::PlayOnly
+                                                 : Scope::Everything;
+    Compare(site, browsers, std::max(1, parser.value(rounds).toInt()), scope);
     return 0;
 }

@@ -192,6 +192,22 @@ bool GameOnScreen()
     return sky > 500;
 }
 
+void HideBrowser(const Browser& browser, const QString& window)
+{
+    if (browser.needsLoader)
+        (void)Xdotool({QStringLiteral("windowminimize"), window});
+    else
+        (void)Xdotool({QStringLiteral("key"), QStringLiteral("F9")});
+}
+
+void ShowBrowser(const Browser& browser, const QString& window)
+{
+    if (browser.needsLoader)
+        (void)Xdotool({QStringLiteral("windowactivate"), window});
+    else
+        (void)Xdotool({QStringLiteral("key"), QStringLiteral("F9")});
+}
+
 Browser Client(const QString& binary, const QStringList& wrapper)
 {
     const QString client = binary.isEmpty() ? BuildFile(QStringLiteral("vesk")) : binary;
@@ -248,6 +264,15 @@ double TreeProcessorSeconds(qint64 root)
     for (const qint64 process : ProcessTree(root))
         ticks += ProcessorTicks(process);
     return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+QHash<qint64, ProcessorTime> TreeProcessorTimes(qint64 root)
+{
+    QHash<qint64, ProcessorTime> times;
+    for (const qint64 process : ProcessTree(root))
+        times.insert(process, {ProcessKind(process),
+                               double(ProcessorTicks(process)) / double(sysconf(_SC_CLK_TCK))});
+    return times;
 }
 
 double TreeProportionalMiB(qint64 root)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QHttpServer>
 #include <QList>
 #include <QProcess>
@@ -56,6 +58,11 @@ struct Browser {
     bool installed = true;
 };
 
+// Hides the browser's window as a player does, the client by F9 and Chromium, whose window
+// it is given, by minimising it; and shows it again.
+void HideBrowser(const Browser& browser, const QString& window);
+void ShowBrowser(const Browser& browser, const QString& window);
+
 // The client (the binary, the build's own when empty), optionally started by another program
 // (a profiler) given as its arguments.
 Browser Client(const QString& binary, const QStringList& wrapper = {});
@@ -67,6 +74,13 @@ void Stop(QProcess& process);
 
 // Processor time of the process and its descendants so far, in seconds.
 double TreeProcessorSeconds(qint64 root);
+// Processor time so far, in seconds, of each process of the tree with what it does, as the
+// engine names it ("renderer"; "client" for the browser's own process).
+struct ProcessorTime {
+    QByteArray kind;
+    double seconds = 0;
+};
+QHash<qint64, ProcessorTime> TreeProcessorTimes(qint64 root);
 // Proportional set size of the process and its descendants, in MiB.
 double TreeProportionalMiB(qint64 root);
 

@@ -36,20 +36,8 @@ struct Player {
     QString window; // Chromium's top-level window; the client answers its global keys.
 
     bool IsClient() const { return !browser.needsLoader; }
-    void Hide()
-    {
-        if (IsClient())
-            XCommand({QStringLiteral("key"), QStringLiteral("F9")});
-        else
-            XCommand({QStringLiteral("windowminimize"), window});
-    }
-    void Show()
-    {
-        if (IsClient())
-            XCommand({QStringLiteral("key"), QStringLiteral("F9")});
-        else
-            XCommand({QStringLiteral("windowactivate"), window});
-    }
+    void Hide() { HideBrowser(browser, window); }
+    void Show() { ShowBrowser(browser, window); }
     // The client holds F5 system-wide, so Chromium gets its other reload key.
     void Reload()
     {

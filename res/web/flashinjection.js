@@ -267,6 +267,18 @@
         }, true);
     }
 
+    // The emulator reads the gamepads at every frame, and the engine, once asked, polls the
+    // devices many times a second for as long as the page lives. The plug-in gave movies no
+    // gamepads and the client maps none to keys, so the emulator is told there are none.
+    function noGamepadsForTheEmulator() {
+        var getGamepads = Navigator.prototype.getGamepads;
+        if (!getGamepads)
+            return;
+        Navigator.prototype.getGamepads = function () {
+            return calledByEmulator() ? [] : getGamepads.apply(this, arguments);
+        };
+    }
+
     function addLoader() {
         var script = document.createElement('script');
         script.src = settings.loader;
@@ -293,6 +305,7 @@
     offerSocketsAtEveryLoad();
     focusFirstMovie();
     layerEveryMovie();
+    noGamepadsForTheEmulator();
     var player = window.RufflePlayer = window.RufflePlayer || {};
     player.config = settings.config;
     addLoaderSoon();

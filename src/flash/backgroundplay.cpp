@@ -17,6 +17,10 @@ BackgroundPlay::BackgroundPlay(QWebEngineView* view) : m_view(view)
     m_holder.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                             Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
     m_holder.setAttribute(Qt::WA_DontShowOnScreen);
+    // The page goes on drawing its frames into the parked view; none of them is to be painted
+    // into the holder's window and sent to the display, which shows nothing of it. A view
+    // parked here takes this on, and drops it again when it goes home.
+    m_holder.setUpdatesEnabled(false);
     m_holder.move(kOffScreen);
     connect(view->page(), &QWebEnginePage::visibleChanged, this, &BackgroundPlay::KeepPageVisible);
 }

@@ -8,6 +8,7 @@
 #include "outboundrecorder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -26,6 +27,19 @@ bool ArrowKeyReachesTheGame(const QRect& stage)
                    QTest::qWaitFor([&] { return KeyLampLit(stage); }, 2000);
         },
         20000);
+}
+
+// The names of the process's threads, as the kernel keeps them.
+QStringList ThreadNames(qint64 pid)
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
 }
 
 } // namespace
@@ -119,6 +133,10 @@ void tst_E2eFlash::gamePagePlaysTheFlashGame()
     QVERIFY(ClickAt(stage.topLeft() + QPoint(stage.width() / 8, stage.height() / 3)));
     QTRY_VERIFY_WITH_TIMEOUT(CountColour(e2e::Screenshot(), stage, kFirstClickColour) > 1000,
                              10000);
+
+    // The emulator reads the gamepads at every frame; the engine never starts polling the
+    // devices for it, as the plug-in gave movies no gamepads.
+    QVERIFY(!ThreadNames(m_client->Pid()).contains(QStringLiteral("Gamepad polling")));
 
     // The game's start and click are saved in the page origin's local storage.
     QTRY_VERIFY_WITH_TIMEOUT(LocalStorageHolds("localhost/flash/orvane.swf/vesk_demo"), 30000);

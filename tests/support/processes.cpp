@@ -72,7 +72,11 @@ QByteArray ProcessKind(qint64 pid)
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
         return "gone";
-    for (const QByteArray& argument : file.readAll().split('\0')) {
+    // The engine's zygote children rewrite their command line as one string: its arguments
+    // are then separated by spaces.
+    QByteArray commandLine = file.readAll();
+    commandLine.replace('\0', ' ');
+    for (const QByteArray& argument : commandLine.split(' ')) {
         if (argument.startsWith("--type="))
             return argument.mid(7);
     }
