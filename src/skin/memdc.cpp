@@ -1,12 +1,27 @@
 #include "skin/memdc.h"
 
+#include "platform/devicepixels.h"
+
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
 
-CMemDC2::CMemDC2(QPainter* target, const QRect& rect)
-    : m_offscreenBitmap(rect.size(), QImage::Format_RGB32), m_pTargetDC(target), m_rcTarget(rect)
+namespace {
+
+qreal TargetRatio(const QPainter* target)
 {
+    return target != nullptr && target->device() != nullptr ? target->device()->devicePixelRatio()
+                                                            : 1.0;
+}
+
+} // namespace
+
+CMemDC2::CMemDC2(QPainter* target, const QRect& rect)
+    : m_offscreenBitmap(platform::ToDevice(rect.size(), TargetRatio(target)), QImage::Format_RGB32),
+      m_pTargetDC(target), m_rcTarget(rect)
+{
+    m_offscreenBitmap.setDevicePixelRatio(TargetRatio(target));
     m_offscreenBitmap.fill(QGuiApplication::palette().color(QPalette::Button));
 }
 
