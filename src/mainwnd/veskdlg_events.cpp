@@ -54,8 +54,7 @@ void CVeskDlg::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_buttons.FilterMouse(ButtonMouse::LeftUp, PixelUnder(*event),
-                          m_bInGame);
+    m_buttons.FilterMouse(ButtonMouse::LeftUp, PixelUnder(*event), m_bInGame);
     m_drag.Release();
 }
 

@@ -18,8 +18,8 @@ std::optional<QPointF> PointerInWindow(const QWidget& window)
         return std::nullopt;
     const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
         xcb_query_pointer_reply(
-            connection,
-            xcb_query_pointer(connection, static_cast<xcb_window_t>(window.winId())), nullptr),
+            connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(window.winId())),
+            nullptr),
         &std::free);
     if (!reply || !reply->same_screen)
         return std::nullopt;

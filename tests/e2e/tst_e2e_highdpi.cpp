@@ -141,8 +141,7 @@ bool ShowsPicture(const QImage& screen, const QPoint& origin, const QImage& pict
 // A screenshot takes a while on a screen this large: wait by the clock, not by tries.
 bool ScreenShowsPicture(const QPoint& origin, const QImage& picture)
 {
-    return QTest::qWaitFor([&] { return ShowsPicture(e2e::Screenshot(), origin, picture); },
-                           20000);
+    return QTest::qWaitFor([&] { return ShowsPicture(e2e::Screenshot(), origin, picture); }, 20000);
 }
 
 } // namespace
@@ -158,6 +157,7 @@ private slots:
     void lobbyIsCutOutOnDevicePixels();
     void lanternsAnswerWhereTheyAreDrawn();
     void closeLanternEndsTheClient();
+    void gameFrameIsDrawnOnDevicePixels();
 
 private:
     std::unique_ptr<DemoPlatform> m_demo;
@@ -276,6 +276,47 @@ void tst_E2eHighDpi::closeLanternEndsTheClient()
     QVERIFY(ScreenShowsPicture(lantern.topLeft(), SkinPicture(219)));
     QVERIFY(e2e::ClickAt(QPoint(lantern.left(), lantern.center().y())));
     QTRY_VERIFY_WITH_TIMEOUT(m_client->Processes().isEmpty(), 20000);
+}
+
+void tst_E2eHighDpi::gameFrameIsDrawnOnDevicePixels()
+{
+    // The demo landing page's first server card, in the lobby's browser area.
+    const QPoint card = m_origin + QPoint(295 + 279, 222 + 105) * kRatio;
+    QVERIFY(e2e::ClickUntilRequested(*m_demo, card,
+                                     QStringLiteral("GET /game.php?serverid=S12&uid=5")));
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::WindowGeometry(m_window).size() == e2e::ScreenSize(), 20000);
+    const QSize size = e2e::ScreenSize();
+
+    // The top corners cut at 45 degrees in one-pixel steps over three logical pixels: six
+    // device pixels, not three steps of two.
+    const auto cutOff = [&](const QImage& shape) {
+        for (int row = 0; row < 3 * kRatio; ++row) {
+            const int cut = 3 * kRatio - row;
+            for (const int x : {cut - 1, size.width() - cut}) {
+                if (qGray(shape.pixel(x, row)) != 0)
+                    return false;
+            }
+            for (const int x : {cut, size.width() - cut - 1}) {
+                if (qGray(shape.pixel(x, row)) == 0)
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY(cutOff(BoundingShape(m_window, size)));
+
+    // The caption's shading is the 2x tile's, row by row on device pixels, clear of the title
+    // and the buttons.
+    const QImage tile = SkinPicture(227);
+    const auto captionIsTheTile = [&] {
+        const QImage screen = e2e::Screenshot();
+        for (int y = 0; y < tile.height(); ++y) {
+            if (screen.pixel(1200, y) != tile.pixel(0, y))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(QTest::qWaitFor(captionIsTheTile, 20000));
 }
 
 QTEST_GUILESS_MAIN(tst_E2eHighDpi)
