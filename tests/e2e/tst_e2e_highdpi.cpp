@@ -5,6 +5,7 @@
 #include "demoplatform.h"
 #include "e2eharness.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
@@ -169,8 +170,6 @@ private:
 void tst_E2eHighDpi::initTestCase()
 {
     QCOMPARE(e2e::ScreenSize(), QSize(2560, 1600));
-    m_demo = std::make_unique<DemoPlatform>();
-    QVERIFY(m_demo->IsRunning());
 }
 
 // Each way a desktop sets the ratio: Qt's own variables, and the X resources' DPI.
@@ -196,6 +195,11 @@ void tst_E2eHighDpi::init()
         xrdb.closeWriteChannel();
         QVERIFY(xrdb.waitForFinished(10000) && xrdb.exitCode() == 0);
     }
+    // Each start from the player's defaults (a game window one row remembers would come
+    // back) and on a platform of its own, whose request log is the row's alone.
+    QFile::remove(e2e::PlayerSettingsFile());
+    m_demo = std::make_unique<DemoPlatform>();
+    QVERIFY(m_demo->IsRunning());
     m_client = std::make_unique<e2e::Client>(m_demo->ClientEnvironment() + environment);
     m_window = m_client->MainWindow();
     QVERIFY2(m_window != 0, "the lobby window did not appear");
@@ -211,6 +215,7 @@ void tst_E2eHighDpi::init()
 void tst_E2eHighDpi::cleanup()
 {
     m_client.reset();
+    m_demo.reset();
     QProcess::execute(QStringLiteral("xrdb"), {QStringLiteral("-remove")});
 }
 
