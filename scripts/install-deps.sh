@@ -8,11 +8,11 @@ set -euo pipefail
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-declarative-dev
-    libxcb1-dev libxcb-keysyms1-dev libgl-dev libxkbcommon-dev libfontconfig-dev
+    libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libgl-dev libxkbcommon-dev libfontconfig-dev
 )
 run_packages=(fonts-wqy-microhei qt6-qpa-plugins qt6-translations-l10n xdg-utils)
 test_packages=(
-    xvfb xauth openbox trayer xdotool x11-utils imagemagick libglib2.0-bin procps
+    xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick libglib2.0-bin procps
     dpkg-dev file desktop-file-utils appstream lintian groff-base
     # The other desktops players run: window managers, and a Wayland session with a bus.
     xfwm4 xfconf i3-wm weston xwayland dbus-daemon dbus-session-bus-common

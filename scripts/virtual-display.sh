@@ -1,7 +1,7 @@
 # Sourced: starts Xvfb with a window manager on a free display number and exports DISPLAY.
 # VESK_WM names the window manager: openbox (the default), xfwm4 (with its compositor on) or
-# i3 (tiling, with the tests' configuration). Everything started here is stopped when the
-# calling shell exits.
+# i3 (tiling, with the tests' configuration). VESK_SCREEN_SIZE sets the screen's size in pixels
+# (1280x1024 unless it says). Everything started here is stopped when the calling shell exits.
 
 VIRTUAL_DISPLAY_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -23,7 +23,8 @@ start_x_server() {
     # files races with a server of an earlier run that is still going away.
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${VESK_SCREEN_SIZE:-1280x1024}x24" -nolisten tcp \
+        3>"$number_file" >/dev/null 2>&1 &
     VIRTUAL_DISPLAY_PIDS+=($!)
     local server=$!
 

@@ -4,6 +4,8 @@
 #include "mainwnd/framerules.h"
 #include "mainwnd/fullscreen.h"
 #include "mainwnd/startuprules.h"
+#include "platform/devicepixels.h"
+#include "platform/layeredwindow.h"
 #include "webhost/dialogweb.h"
 
 #include <QScreen>
@@ -62,7 +64,9 @@ void FrameLayout::PlaceGameChildren(const QSize& client)
     m_web.setGeometry(mainwnd::GameBrowserArea(client));
     m_web.show();
     m_buttons.PlaceGameButtons(client.width());
-    m_window.setMask(mainwnd::GameWindowRegion(client));
+    const qreal ratio = m_window.devicePixelRatio();
+    platform::SetWindowShape(&m_window,
+                             mainwnd::GameWindowRegion(platform::ToDevice(client, ratio), ratio));
 }
 
 void FrameLayout::PlaceLobbyChildren()

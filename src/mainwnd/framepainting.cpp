@@ -1,5 +1,6 @@
 #include "mainwnd/framepainting.h"
 
+#include "platform/devicepixels.h"
 #include "skin/blit.h"
 #include "skin/skinids.h"
 #include "skin/skinimage.h"
@@ -12,51 +13,67 @@ namespace mainwnd {
 namespace {
 
 constexpr int kCaptionEndWidth = 5;
-constexpr int kCaptionTileWidth = 20;
 constexpr QRgb kBorderOuter = qRgb(0, 0, 0);
 constexpr QRgb kBorderInner = qRgb(45, 40, 40);
 const QPoint kIconOrigin(3, 2);
 constexpr int kIconSize = 20;
 const QPoint kTitleOrigin(36, 5);
 
-void PaintCaptionStrip(QImage& dc)
+QImage Picture(int id, qreal ratio)
 {
-    const int width = dc.width();
     QImage picture;
-    skin::LoadSkinImage(&picture, IDB_CAPTION_LEFT);
-    if (!picture.isNull())
-        skin::DrawSkinImage(dc, picture, 0, 0, kCaptionEndWidth, kCaptionHeight);
-
-    skin::LoadSkinImage(&picture, IDB_CAPTION_MIDDLE);
-    if (!picture.isNull() && width > kCaptionEndWidth) {
-        for (int x = kCaptionEndWidth; x < width; x += kCaptionTileWidth)
-            skin::DrawSkinImage(dc, picture, x, 0, kCaptionTileWidth, kCaptionHeight);
-    }
-
-    skin::LoadSkinImage(&picture, IDB_CAPTION_RIGHT);
-    if (!picture.isNull())
-        skin::DrawSkinImage(dc, picture, width - kCaptionEndWidth, 0, kCaptionEndWidth,
-                            kCaptionHeight);
+    skin::LoadSkinImage(&picture, id, ratio);
+    return picture;
 }
 
-// Later lines cover earlier ones where they cross, which decides the corners.
+// On device pixels: the right end lies flush with the surface's right edge, which at a
+// fractional ratio is no scaled logical position.
+void PaintCaptionStrip(QImage& dc)
+{
+    const qreal ratio = dc.devicePixelRatio();
+    const QImage left = Picture(IDB_CAPTION_LEFT, ratio);
+    const QImage tile = Picture(IDB_CAPTION_MIDDLE, ratio);
+    const QImage right = Picture(IDB_CAPTION_RIGHT, ratio);
+    if (!left.isNull())
+        skin::DrawSkinImageAtDevicePixel(dc, left, QPoint(0, 0));
+    if (!tile.isNull() && tile.width() > 0) {
+        for (int x = platform::ToDevice(kCaptionEndWidth, ratio); x < dc.width(); x += tile.width())
+            skin::DrawSkinImageAtDevicePixel(dc, tile, QPoint(x, 0));
+    }
+    if (!right.isNull())
+        skin::DrawSkinImageAtDevicePixel(dc, right, QPoint(dc.width() - right.width(), 0));
+}
+
+// Later lines cover earlier ones where they cross, which decides the corners. Each line is
+// one logical pixel wide, filled on the device pixels that pixel covers.
 void PaintBorder(QImage& dc)
 {
-    const int w = dc.width();
-    const int h = dc.height();
-    skin::DrawLine(dc, 0, kCaptionHeight, 0, h, kBorderOuter, 1);
-    skin::DrawLine(dc, 1, kCaptionHeight, 1, h, kBorderInner, 1);
-    skin::DrawLine(dc, 0, h - 1, w, h - 1, kBorderOuter, 1);
-    skin::DrawLine(dc, 1, h - 2, w, h - 2, kBorderInner, 1);
-    skin::DrawLine(dc, w - 1, kCaptionHeight, w - 1, h, kBorderOuter, 1);
-    skin::DrawLine(dc, w - 2, kCaptionHeight, w - 2, h - 1, kBorderInner, 1);
+    const QSize client = platform::ToLogical(dc.size(), dc.devicePixelRatio());
+    const int w = client.width();
+    const int h = client.height();
+    const int sides = h - kCaptionHeight;
+    const struct {
+        QRect line;
+        QRgb colour;
+    } lines[] = {
+        {QRect(0, kCaptionHeight, 1, sides), kBorderOuter},
+        {QRect(1, kCaptionHeight, 1, sides), kBorderInner},
+        {QRect(0, h - 1, w, 1), kBorderOuter},
+        {QRect(1, h - 2, w - 1, 1), kBorderInner},
+        {QRect(w - 1, kCaptionHeight, 1, sides), kBorderOuter},
+        {QRect(w - 2, kCaptionHeight, 1, sides - 1), kBorderInner},
+    };
+    QImage pixels = skin::DevicePixels(dc);
+    QPainter painter(&pixels);
+    for (const auto& [line, colour] : lines)
+        painter.fillRect(platform::ToDevice(line, dc.devicePixelRatio()), QColor(colour));
 }
 
 void PaintCaptionText(QImage& dc, const QIcon& icon, const QString& title, const QFont& titleFont)
 {
     QPainter painter(&dc);
     painter.drawPixmap(QRect(kIconOrigin, QSize(kIconSize, kIconSize)),
-                       icon.pixmap(QSize(kIconSize, kIconSize)));
+                       icon.pixmap(QSize(kIconSize, kIconSize), dc.devicePixelRatio()));
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
     // The origin names the top of the text cell; Qt draws from the baseline.
@@ -74,11 +91,10 @@ void PaintGameFrame(QImage& dc, const QIcon& icon, const QString& title, const Q
 
 bool PaintLobbyFrame(QImage& dc)
 {
-    QImage picture;
-    skin::LoadSkinImage(&picture, IDB_LOBBY_BACKGROUND);
+    const QImage picture = Picture(IDB_LOBBY_BACKGROUND, dc.devicePixelRatio());
     if (picture.isNull())
         return false;
-    skin::DrawSkinImage(dc, picture, 0, 0, dc.width(), dc.height());
+    skin::DrawSkinImage(dc, picture, QPoint(0, 0));
     return true;
 }
 

@@ -7,7 +7,8 @@
 
 namespace mainwnd {
 
-// The two forms of the main window's frame, drawn into a surface as large as the client.
+// The two forms of the main window's frame, drawn into a surface as large as the client: its
+// device pixels, marked with the window's device pixel ratio, whose skin pictures it takes.
 
 // Game mode: the 28-pixel caption strip, the two-pixel border, the icon and the title.
 void PaintGameFrame(QImage& dc, const QIcon& icon, const QString& title, const QFont& titleFont);

@@ -1,5 +1,7 @@
 #include "mainwnd/framerules.h"
 
+#include "platform/devicepixels.h"
+
 #include <array>
 
 namespace mainwnd {
@@ -135,14 +137,17 @@ std::optional<QRect> GameSizeRule(const QRect& window, const QRect& workArea, co
     return QRect((workArea.width() - width) / 2, (workArea.height() - height) / 2, width, height);
 }
 
-QRegion GameWindowRegion(const QSize& client)
+QRegion GameWindowRegion(const QSize& client, qreal ratio)
 {
     const int W = client.width();
     QRegion region(0, 0, W, client.height());
-    for (const QRect& corner :
-         {QRect(0, 0, 3, 1), QRect(0, 1, 2, 1), QRect(0, 2, 1, 1), QRect(W - 3, 0, 3, 1),
-          QRect(W - 2, 1, 2, 1), QRect(W - 1, 2, 1, 1)})
-        region -= corner;
+    // A 45-degree cut across three logical pixels, stepped on device pixels.
+    const int cut = platform::ToDevice(kGameCornerCut, ratio);
+    for (int row = 0; row < cut; ++row) {
+        const int trim = cut - row;
+        region -= QRect(0, row, trim, 1);
+        region -= QRect(W - trim, row, trim, 1);
+    }
     return region;
 }
 

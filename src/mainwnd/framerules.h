@@ -36,8 +36,11 @@ std::optional<ResizeStep> ResizeTick(int zone, const QRect& window, const QPoint
 // the minimum height, the work area's height wins.
 std::optional<QRect> GameSizeRule(const QRect& window, const QRect& workArea, const QSize& minimum);
 
-// The client rectangle with both top corners trimmed in three one-pixel steps.
-QRegion GameWindowRegion(const QSize& client);
+// The client rectangle, in device pixels at the ratio, with both top corners cut off at 45
+// degrees across kGameCornerCut logical pixels: in three one-pixel steps at a ratio of 1,
+// in as many steps as device pixels at higher ratios.
+inline constexpr int kGameCornerCut = 3;
+QRegion GameWindowRegion(const QSize& client, qreal ratio = 1.0);
 
 // Where the game-mode strips go in a client of width W.
 QPoint MenuButtonPosition(int clientWidth);

@@ -4,6 +4,7 @@
 #include "mainwnd/framepainting.h"
 #include "mainwnd/startuprules.h"
 #include "platform/desktopentry.h"
+#include "platform/devicepixels.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
 #include "saves/savebackups.h"
@@ -221,7 +222,9 @@ void CVeskDlg::RepaintFrame()
 
 QImage CVeskDlg::RenderFrame()
 {
-    QImage frame(size(), QImage::Format_RGB32);
+    // Drawn as the screen will show it: on its device pixels.
+    QImage frame(platform::ToDevice(size(), devicePixelRatio()), QImage::Format_RGB32);
+    frame.setDevicePixelRatio(devicePixelRatio());
     QPainter painter(&frame);
     return DrawFrame(painter);
 }

@@ -101,6 +101,8 @@ private:
     // Interaction.
     void UpdateTooltip(const QPoint& point);
     bool StartsWindowMove(const QPoint& point, int zone) const;
+    // The logical pixel that holds the device pixel under the mouse.
+    QPoint PixelUnder(const QMouseEvent& event) const;
 
     // Modes and visibility.
     void EnterGameMode();

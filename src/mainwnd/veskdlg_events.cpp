@@ -1,5 +1,8 @@
 #include "mainwnd/veskdlg.h"
 
+#include "platform/devicepixels.h"
+#include "platform/pointerposition.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +23,14 @@ void CVeskDlg::UpdateTooltip(const QPoint& point)
     QToolTip::showText(mapToGlobal(point), *tips[static_cast<std::size_t>(part)], this);
 }
 
+QPoint CVeskDlg::PixelUnder(const QMouseEvent& event) const
+{
+    // The event's position is exact at a ratio of 1 only (see PointerInWindow).
+    if (devicePixelRatio() == 1.0)
+        return event.position().toPoint();
+    return platform::LogicalPixelAt(platform::PointerInWindow(*this).value_or(event.position()));
+}
+
 bool CVeskDlg::StartsWindowMove(const QPoint& point, int zone) const
 {
     if (isMaximized() || m_buttons.HitsAny(point, m_bInGame))
@@ -32,7 +43,7 @@ void CVeskDlg::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = PixelUnder(*event);
     m_buttons.FilterMouse(ButtonMouse::LeftDown, point, m_bInGame);
     const int zone = m_drag.Press(point);
     if (StartsWindowMove(point, zone))
@@ -43,13 +54,13 @@ void CVeskDlg::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_buttons.FilterMouse(ButtonMouse::LeftUp, event->position().toPoint(), m_bInGame);
+    m_buttons.FilterMouse(ButtonMouse::LeftUp, PixelUnder(*event), m_bInGame);
     m_drag.Release();
 }
 
 void CVeskDlg::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = PixelUnder(*event);
     if (event->button() != Qt::LeftButton || !m_bInGame || m_buttons.HitsAny(point, true))
         return;
     ToggleMaximised();
@@ -59,7 +70,7 @@ void CVeskDlg::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_drag.FollowMouse(event->globalPosition().toPoint()))
         return;
-    const QPoint point = event->position().toPoint();
+    const QPoint point = PixelUnder(*event);
     m_buttons.FilterMouse(ButtonMouse::Move, point, m_bInGame);
     UpdateTooltip(point);
     m_drag.UpdateCursor(m_buttons.LinkIsHot());

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QRegion>
 #include <QRgb>
 
 class QWidget;
@@ -18,7 +19,8 @@ public:
     // Back to an opaque, unshaped window.
     void RemoveLayering(QWidget* window);
 
-    // Called with every finished frame; reshapes the window only when its key pixels moved.
+    // Called with every finished frame, the window's device pixels; reshapes the window
+    // only when its key pixels moved.
     void OnFramePainted(QWidget* window, const QImage& frame);
 
     bool IsColourKeyed() const { return m_colourKeyed; }
@@ -29,5 +31,11 @@ private:
     QImage m_lastFrame;
     QImage m_lastKeyMask;
 };
+
+// Gives the window the shape of a region of its device pixels. Qt keeps a widget's mask in
+// logical pixels, which at a ratio of 1.5 or 2 cannot follow an outline drawn on device
+// pixels; so the mask covers the region in logical pixels (Qt paints everything the shape
+// shows) and the X server gets the region itself.
+void SetWindowShape(QWidget* window, const QRegion& devicePixels);
 
 } // namespace platform

@@ -26,14 +26,29 @@ void PlotSquare(QImage& dc, int x, int y, QRgb colour, int penWidth)
 
 } // namespace
 
+QImage DevicePixels(QImage& surface)
+{
+    return QImage(surface.bits(), surface.width(), surface.height(), surface.bytesPerLine(),
+                  surface.format());
+}
+
+QImage DevicePixels(const QImage& picture)
+{
+    QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
+                picture.format());
+    view.setColorTable(picture.colorTable());
+    return view;
+}
+
 void BlitBitmap(QImage& dc, const QImage& bitmap, int x, int y, int width, int height, int srcX,
                 int srcY)
 {
     if (bitmap.isNull())
         return;
-    QPainter painter(&dc);
+    QImage target = DevicePixels(dc);
+    QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(x, y), bitmap, QRect(srcX, srcY, width, height));
+    painter.drawImage(QPoint(x, y), DevicePixels(bitmap), QRect(srcX, srcY, width, height));
 }
 
 void BlitBitmapColorKeyed(QImage& dc, const QImage& bitmap, int x, int y, int width, int height,

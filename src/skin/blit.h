@@ -5,8 +5,15 @@
 
 namespace skin {
 
-// Pixel-exact drawing primitives over 32-bit images. Colours compare on red, green and
-// blue only; what lies outside either image is left alone.
+// Pixel-exact drawing primitives over 32-bit images. They work on device pixels, whatever
+// device pixel ratio an image is marked with. Colours compare on red, green and blue only;
+// what lies outside either image is left alone.
+
+// The image's pixels without its device pixel ratio, sharing its memory: a painter on it
+// draws on device pixels. The image must outlive the view.
+QImage DevicePixels(QImage& surface);
+// The same, read-only.
+QImage DevicePixels(const QImage& picture);
 
 // Copies (srcX, srcY, width, height) of bitmap unchanged to (x, y) of dc.
 void BlitBitmap(QImage& dc, const QImage& bitmap, int x, int y, int width, int height, int srcX,

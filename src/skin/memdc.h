@@ -7,7 +7,9 @@ class QPainter;
 
 // An off-screen surface standing in for a target during one drawing pass: it starts in
 // the button-face colour and, unless told otherwise, reaches the target in one copy when
-// it is destroyed, so nothing half-drawn ever shows.
+// it is destroyed, so nothing half-drawn ever shows. The surface has the target's device
+// pixels and is marked with its device pixel ratio: a painter on it works in the target's
+// logical coordinates, the pixel-exact primitives on its device pixels.
 class CMemDC2 {
 public:
     CMemDC2(QPainter* target, const QRect& rect);

@@ -1,5 +1,6 @@
 #include "skin/multibuttonbitmap.h"
 
+#include "platform/devicepixels.h"
 #include "skin/blit.h"
 #include "skin/skinbitmap.h"
 #include "skin/skinimage.h"
@@ -16,11 +17,11 @@ namespace {
 
 // The window and link strips come as bitmaps, the settings button only as PNG pictures;
 // the skin never gives one id to both kinds, so an id names one picture either way.
-QImage LoadStripPicture(int id)
+QImage LoadStripPicture(int id, qreal devicePixelRatio)
 {
-    QImage picture = skin::LoadSkinBitmap(id);
+    QImage picture = skin::LoadSkinBitmap(id, devicePixelRatio);
     if (picture.isNull())
-        skin::LoadSkinImage(&picture, id);
+        skin::LoadSkinImage(&picture, id, devicePixelRatio);
     return picture;
 }
 
@@ -48,13 +49,14 @@ void CMultiButtonBitmap::Draw(QImage& dc)
 {
     if (!m_bVisible)
         return;
+    const qreal ratio = dc.devicePixelRatio();
     const std::array<QImage, kLookCount> pictures{
-        LoadStripPicture(m_nImageNormal), LoadStripPicture(m_nImageHover),
-        LoadStripPicture(m_nImagePressed), LoadStripPicture(m_nImageDisabled)};
+        LoadStripPicture(m_nImageNormal, ratio), LoadStripPicture(m_nImageHover, ratio),
+        LoadStripPicture(m_nImagePressed, ratio), LoadStripPicture(m_nImageDisabled, ratio)};
     if (std::any_of(pictures.begin(), pictures.end(), [](const QImage& p) { return p.isNull(); }))
         return;
 
-    m_rcBounds = QRect(m_ptPos, pictures[kNormal].size());
+    m_rcBounds = QRect(m_ptPos, platform::ToLogical(pictures[kNormal].size(), ratio));
     int x = m_ptPos.x();
     for (int i = 0; i < m_nPartCount; ++i) {
         const Look look = PartLook(i);
@@ -84,14 +86,17 @@ CMultiButtonBitmap::Look CMultiButtonBitmap::PartLook(int part) const
 void CMultiButtonBitmap::DrawSlice(QImage& dc, const QImage& picture, int x, int width) const
 {
     // A part's slice is not cut at the picture's right edge; whatever it reaches beyond
-    // the picture is simply not drawn.
-    const int sourceX = x - m_ptPos.x();
+    // the picture is simply not drawn. The slice is cut on device pixels, where the
+    // picture lies 1:1.
+    const qreal ratio = dc.devicePixelRatio();
+    const QRect slice = platform::ToDevice(QRect(x, m_ptPos.y(), width, 1), ratio);
+    const int sourceX = slice.left() - platform::ToDevice(m_ptPos.x(), ratio);
     const int height = picture.height();
     if (m_crTransparent != 0) {
-        skin::BlitBitmapColorKeyed(dc, picture, x, m_ptPos.y(), width, height, sourceX, 0, width,
-                                   height, m_crTransparent);
+        skin::BlitBitmapColorKeyed(dc, picture, slice.left(), slice.top(), slice.width(), height,
+                                   sourceX, 0, slice.width(), height, m_crTransparent);
     } else {
-        skin::BlitBitmap(dc, picture, x, m_ptPos.y(), width, height, sourceX, 0);
+        skin::BlitBitmap(dc, picture, slice.left(), slice.top(), slice.width(), height, sourceX, 0);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "skin/skinimage.h"
 
+#include "platform/devicepixels.h"
+#include "skin/blit.h"
+#include "skin/picturefit.h"
 #include "skin/skinids.h"
+#include "skin/skinscale.h"
 
 #include <QFile>
 #include <QHash>
@@ -16,11 +20,9 @@ struct DecodedPicture {
     QImage image;
 };
 
-// Decoding the 1024x700 lobby picture at every paint would cost more than the paint
-// itself; the pictures never change while the program runs.
-DecodedPicture ReadPicture(int id)
+DecodedPicture ReadPicture(int id, qreal scale)
 {
-    QFile file(QStringLiteral(":/skin/%1.png").arg(id));
+    QFile file(QStringLiteral(":/skin/%1%2.png").arg(id).arg(PictureSuffix(scale)));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QImage image;
@@ -31,35 +33,56 @@ DecodedPicture ReadPicture(int id)
     return {true, image};
 }
 
-const DecodedPicture& CachedPicture(int id)
+DecodedPicture PictureForRatio(int id, qreal devicePixelRatio)
 {
-    static QHash<int, DecodedPicture> cache;
-    auto it = cache.find(id);
+    const qreal scale = PictureScaleFor(devicePixelRatio);
+    DecodedPicture picture = ReadPicture(id, scale);
+    if (!picture.found || picture.image.isNull())
+        return picture;
+    const QSize logicalSize =
+        scale == 1.0 ? picture.image.size() : ReadPicture(id, 1.0).image.size();
+    picture.image = FitPictureToRatio(picture.image, logicalSize, devicePixelRatio, kKeyColour);
+    return picture;
+}
+
+// Decoding the lobby picture at every paint would cost more than the paint itself; the
+// pictures never change while the program runs.
+const DecodedPicture& CachedPicture(int id, qreal devicePixelRatio)
+{
+    static QHash<std::pair<int, qreal>, DecodedPicture> cache;
+    const std::pair<int, qreal> key(id, devicePixelRatio);
+    auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(id, ReadPicture(id));
+        it = cache.insert(key, PictureForRatio(id, devicePixelRatio));
     return *it;
 }
 
 } // namespace
 
-bool LoadSkinImage(QImage* image, int id)
+bool LoadSkinImage(QImage* image, int id, qreal devicePixelRatio)
 {
     if (image == nullptr)
         return false;
     *image = QImage();
-    const DecodedPicture& picture = CachedPicture(id);
+    const DecodedPicture& picture = CachedPicture(id, devicePixelRatio);
     if (!picture.found)
         return false;
     *image = picture.image;
     return true;
 }
 
-void DrawSkinImage(QImage& dc, const QImage& image, int x, int y, int width, int height)
+void DrawSkinImage(QImage& dc, const QImage& picture, const QPoint& topLeft)
 {
-    QPainter painter(&dc);
-    if (!image.hasAlphaChannel())
+    DrawSkinImageAtDevicePixel(dc, picture, platform::ToDevice(topLeft, dc.devicePixelRatio()));
+}
+
+void DrawSkinImageAtDevicePixel(QImage& dc, const QImage& picture, const QPoint& deviceTopLeft)
+{
+    QImage target = DevicePixels(dc);
+    QPainter painter(&target);
+    if (!picture.hasAlphaChannel())
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRect(x, y, width, height), image);
+    painter.drawImage(deviceTopLeft, DevicePixels(picture));
 }
 
 QIcon LoadAppIcon()

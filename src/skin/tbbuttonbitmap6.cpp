@@ -1,5 +1,6 @@
 #include "skin/tbbuttonbitmap6.h"
 
+#include "platform/devicepixels.h"
 #include "skin/skinimage.h"
 
 #include <QImage>
@@ -9,13 +10,14 @@ void CTBButtonBitmap6::Draw(QImage& dc)
 {
     if (!m_bVisible || m_pOwnerWnd == nullptr)
         return;
+    const qreal ratio = dc.devicePixelRatio();
     QImage picture;
-    skin::LoadSkinImage(&picture, CurrentImage());
+    skin::LoadSkinImage(&picture, CurrentImage(), ratio);
     if (picture.isNull())
         return;
-    m_rcButton = QRect(m_ptPos, picture.size());
+    m_rcButton = QRect(m_ptPos, platform::ToLogical(picture.size(), ratio));
     // Drawn opaque: magenta in the picture becomes a hole only through the owner's key.
-    skin::DrawSkinImage(dc, picture, m_ptPos.x(), m_ptPos.y(), picture.width(), picture.height());
+    skin::DrawSkinImage(dc, picture, m_ptPos);
 }
 
 int CTBButtonBitmap6::CurrentImage() const

@@ -41,6 +41,7 @@ private slots:
     void everyEdgeFollowsTheCursor();
     void sizeRules_data();
     void sizeRules();
+    void gameRegionTrimsTheTopCorners_data();
     void gameRegionTrimsTheTopCorners();
     void gameLayoutPositions();
 };
@@ -177,17 +178,44 @@ void tst_FrameRules::sizeRules()
         QVERIFY(!mainwnd::GameSizeRule(*moved, workArea, kMinimum));
 }
 
+void tst_FrameRules::gameRegionTrimsTheTopCorners_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QList<QPoint>>("removed");
+    QTest::addColumn<QList<QPoint>>("kept");
+
+    // Three one-pixel steps at a ratio of 1.
+    QTest::newRow("1") << 1.0 << QSize(1024, 700)
+                       << QList<QPoint>{{0, 0},    {2, 0},    {1, 1},    {0, 2},
+                                        {1021, 0}, {1023, 0}, {1022, 1}, {1023, 2}}
+                       << QList<QPoint>{{3, 0},    {2, 1},    {1, 2},    {0, 3},   {1020, 0},
+                                        {1021, 1}, {1022, 2}, {1023, 3}, {0, 699}, {1023, 699}};
+    // The same cut on device pixels: six steps of one, not three of two.
+    QTest::newRow("2") << 2.0 << QSize(2048, 1400)
+                       << QList<QPoint>{{0, 0},    {5, 0},    {4, 1},    {1, 4},   {0, 5},
+                                        {2042, 0}, {2047, 0}, {2047, 5}, {2043, 1}}
+                       << QList<QPoint>{{6, 0},    {5, 1},    {4, 2},    {1, 5},    {0, 6},
+                                        {2041, 0}, {2042, 1}, {2047, 6}, {0, 1399}, {2047, 1399}};
+    QTest::newRow("1.5") << 1.5 << QSize(1503, 1050)
+                         << QList<QPoint>{{0, 0}, {4, 0}, {3, 1}, {0, 4}, {1498, 0}, {1502, 4}}
+                         << QList<QPoint>{{5, 0}, {4, 1}, {0, 5}, {1497, 0}, {1498, 1}, {1502, 5}};
+}
+
 void tst_FrameRules::gameRegionTrimsTheTopCorners()
 {
-    const QRegion region = mainwnd::GameWindowRegion(QSize(1024, 700));
-    for (const QPoint& removed :
-         {QPoint(0, 0), QPoint(2, 0), QPoint(1, 1), QPoint(0, 2), QPoint(1021, 0), QPoint(1023, 0),
-          QPoint(1022, 1), QPoint(1023, 2)})
-        QVERIFY(!region.contains(removed));
-    for (const QPoint& kept :
-         {QPoint(3, 0), QPoint(2, 1), QPoint(1, 2), QPoint(0, 3), QPoint(1020, 0), QPoint(1021, 1),
-          QPoint(1022, 2), QPoint(1023, 3), QPoint(0, 699), QPoint(1023, 699)})
-        QVERIFY(region.contains(kept));
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, client);
+    QFETCH(QList<QPoint>, removed);
+    QFETCH(QList<QPoint>, kept);
+
+    const QRegion region = mainwnd::GameWindowRegion(client, ratio);
+    for (const QPoint& point : removed)
+        QVERIFY2(!region.contains(point),
+                 qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+    for (const QPoint& point : kept)
+        QVERIFY2(region.contains(point),
+                 qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
 }
 
 void tst_FrameRules::gameLayoutPositions()

@@ -1,5 +1,9 @@
-// Every committed skin picture against the inventory the window relies on: file kind, size,
-// pixel format, and where the key colour may and may not appear.
+// Every committed skin picture, at each scale it is drawn for, against the inventory the
+// window relies on: file kind, size, pixel format, and where the key colour may and may not
+// appear.
+#include "platform/devicepixels.h"
+#include "skin/skinscale.h"
+
 #include <QFile>
 #include <QImage>
 #include <QList>
@@ -14,14 +18,26 @@ constexpr QRgb kKey = 0xff00ff;
 
 enum class Kind { Png, Bmp24, Bmp4, IconPng };
 
-QString skinPath(int id, const char* suffix)
+QString skinPath(int id, const char* suffix, qreal scale = 1.0)
 {
-    return QStringLiteral(":/skin/%1.%2").arg(id).arg(QLatin1String(suffix));
+    return QStringLiteral(":/skin/%1%2.%3")
+        .arg(id)
+        .arg(skin::PictureSuffix(scale), QLatin1String(suffix));
 }
 
-QString skinPng(int id)
+QString skinPng(int id, qreal scale = 1.0)
 {
-    return skinPath(id, "png");
+    return skinPath(id, "png", scale);
+}
+
+QRect device(const QRect& logical, qreal scale)
+{
+    return platform::ToDevice(logical, scale);
+}
+
+QSize device(const QSize& logical, qreal scale)
+{
+    return platform::ToDevice(logical, scale);
 }
 
 QByteArray readAll(const QString& path)
@@ -172,6 +188,7 @@ private slots:
     void fileFormat();
     void noKeyColour_data();
     void noKeyColour();
+    void lobbyBackground_data();
     void lobbyBackground();
     void closeLanternCorner_data();
     void closeLanternCorner();
@@ -181,7 +198,10 @@ private slots:
     void windowButtonSeparators();
     void linkLabels_data();
     void linkLabels();
+    void captionStripTilesSeamlessly_data();
     void captionStripTilesSeamlessly();
+    void largerPicturesAreDrawnNotBlownUp_data();
+    void largerPicturesAreDrawnNotBlownUp();
     void statesDiffer_data();
     void statesDiffer();
 };
@@ -192,23 +212,30 @@ void tst_SkinInventory::fileFormat_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QSize>("size");
 
-    const auto png = [](int id, QSize size) {
-        QTest::addRow("%d.png", id) << skinPng(id) << Kind::Png << size;
-    };
-    png(194, {1024, 700});
-    for (int id = 201; id <= 212; ++id)
-        png(id, {148, 40});
-    for (const int id : {219, 220, 221, 222, 223, 224})
-        png(id, {44, 44});
-    for (const int id : {225, 229, 230})
-        png(id, {44, 19});
-    png(226, {5, 28});
-    png(227, {20, 28});
-    png(228, {5, 28});
-    for (const int id : {176, 177, 178})
-        QTest::addRow("%d.bmp", id) << skinPath(id, "bmp") << Kind::Bmp24 << QSize(86, 28);
-    for (const int id : {189, 190, 191})
-        QTest::addRow("%d.bmp", id) << skinPath(id, "bmp") << Kind::Bmp4 << QSize(117, 18);
+    for (const qreal scale : skin::kPictureScales) {
+        const auto png = [scale](int id, QSize size) {
+            QTest::addRow("%d.png at %g", id, scale)
+                << skinPng(id, scale) << Kind::Png << device(size, scale);
+        };
+        png(194, {1024, 700});
+        for (int id = 201; id <= 212; ++id)
+            png(id, {148, 40});
+        for (const int id : {219, 220, 221, 222, 223, 224})
+            png(id, {44, 44});
+        for (const int id : {225, 229, 230})
+            png(id, {44, 19});
+        png(226, {5, 28});
+        png(227, {20, 28});
+        png(228, {5, 28});
+        for (const int id : {176, 177, 178}) {
+            QTest::addRow("%d.bmp at %g", id, scale)
+                << skinPath(id, "bmp", scale) << Kind::Bmp24 << device(QSize(86, 28), scale);
+        }
+        for (const int id : {189, 190, 191}) {
+            QTest::addRow("%d.bmp at %g", id, scale)
+                << skinPath(id, "bmp", scale) << Kind::Bmp4 << device(QSize(117, 18), scale);
+        }
+    }
     for (const int size : {16, 24, 32, 48, 64}) {
         QTest::addRow("icon %d", size)
             << QStringLiteral(":/icons/188-%1.png").arg(size) << Kind::IconPng << QSize(size, size);
@@ -248,35 +275,48 @@ void tst_SkinInventory::fileFormat()
 
 void tst_SkinInventory::noKeyColour_data()
 {
-    QTest::addColumn<int>("id");
-    for (const int id :
-         {201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 225, 226, 227, 228, 229, 230})
-        QTest::addRow("%d", id) << id;
+    QTest::addColumn<QString>("path");
+    for (const qreal scale : skin::kPictureScales) {
+        for (const int id : {201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 225, 226,
+                             227, 228, 229, 230})
+            QTest::addRow("%d at %g", id, scale) << skinPng(id, scale);
+    }
 }
 
 void tst_SkinInventory::noKeyColour()
 {
-    QFETCH(int, id);
-    const QImage image = load(skinPng(id));
+    QFETCH(QString, path);
+    const QImage image = load(path);
     QVERIFY(!image.isNull());
     QCOMPARE(keyCount(image, image.rect()), 0);
 }
 
+void tst_SkinInventory::lobbyBackground_data()
+{
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : skin::kPictureScales)
+        QTest::addRow("%g", scale) << scale;
+}
+
 void tst_SkinInventory::lobbyBackground()
 {
-    const QImage image = load(skinPng(194));
-    QCOMPARE(image.size(), QSize(1024, 700));
+    QFETCH(qreal, scale);
+    const QImage image = load(skinPng(194, scale));
+    QCOMPARE(image.size(), device(QSize(1024, 700), scale));
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
 
-    for (const QPoint corner : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 699), QPoint(1023, 699)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
         QVERIFY2(isKey(image.pixel(corner)), "the corners lie outside the outline");
 
     // The browser area and the frame's one-pixel ring around it.
-    QCOMPARE(keyCount(image, QRect(295, 222, 593, 329).adjusted(-1, -1, 1, 1)), 0);
+    QCOMPARE(keyCount(image, device(QRect(295, 222, 593, 329).adjusted(-1, -1, 1, 1), scale)), 0);
 
     for (const int x : {295, 444, 593, 742})
-        QCOMPARE(keyCount(image, QRect(x, 180, 148, 40)), 0);
-    QCOMPARE(keyCount(image, QRect(903, 197, 44, 44)), 0);
-    QCOMPARE(keyCount(image, QRect(897, 277, 44, 44)), 0);
+        QCOMPARE(keyCount(image, device(QRect(x, 180, 148, 40), scale)), 0);
+    QCOMPARE(keyCount(image, device(QRect(903, 197, 44, 44), scale)), 0);
+    QCOMPARE(keyCount(image, device(QRect(897, 277, 44, 44), scale)), 0);
 
     // The window takes its shape from the key colour, so the outline must not be a plain
     // rectangle and its edge must be hard.
@@ -297,63 +337,105 @@ void tst_SkinInventory::lobbyBackground()
 void tst_SkinInventory::closeLanternCorner_data()
 {
     QTest::addColumn<int>("id");
-    for (const int id : {219, 220, 221})
-        QTest::addRow("%d", id) << id;
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : skin::kPictureScales) {
+        for (const int id : {219, 220, 221})
+            QTest::addRow("%d at %g", id, scale) << id << scale;
+    }
 }
 
 void tst_SkinInventory::closeLanternCorner()
 {
     QFETCH(int, id);
-    const QImage image = load(skinPng(id));
-    QVERIFY(isKey(image.pixel(43, 43)));
-    QVERIFY2(!isKey(image.pixel(22, 22)), "the lantern itself is solid");
-    QCOMPARE(keyCount(image, QRect(0, 0, 22, 44)), 0);
+    QFETCH(qreal, scale);
+    const QImage image = load(skinPng(id, scale));
+    QVERIFY(isKey(image.pixel(image.width() - 1, image.height() - 1)));
+    QVERIFY2(!isKey(image.pixel(image.width() / 2, image.height() / 2)),
+             "the lantern itself is solid");
+    QCOMPARE(keyCount(image, QRect(0, 0, image.width() / 2, image.height())), 0);
     QCOMPARE(pinkFringePixels(image), 0);
+    // A straight diagonal at every scale: each row's first key pixel one to the left of the
+    // row above's, never a staircase of doubled steps.
+    int previous = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        int first = image.width();
+        for (int x = image.width() - 1; x >= 0 && isKey(image.pixel(x, y)); --x)
+            first = x;
+        if (previous < image.width())
+            QVERIFY2(previous - first <= 1, qPrintable(QStringLiteral("row %1").arg(y)));
+        previous = first;
+    }
 }
 
 void tst_SkinInventory::minimiseLanternKeysFourPixels_data()
 {
     QTest::addColumn<int>("id");
-    for (const int id : {222, 223, 224})
-        QTest::addRow("%d", id) << id;
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : skin::kPictureScales) {
+        for (const int id : {222, 223, 224})
+            QTest::addRow("%d at %g", id, scale) << id << scale;
+    }
 }
 
 void tst_SkinInventory::minimiseLanternKeysFourPixels()
 {
     QFETCH(int, id);
-    const QImage image = load(skinPng(id));
-    QCOMPARE(keyCount(image, image.rect()), 4);
+    QFETCH(qreal, scale);
+    const QImage image = load(skinPng(id, scale));
+    // The device pixels of the four logical corner pixels, where the lantern lies in the lobby.
+    const QRect lantern = device(QRect(897, 277, 44, 44), scale);
+    int corners = 0;
+    for (const QPoint corner :
+         {QPoint(897, 277), QPoint(940, 277), QPoint(897, 320), QPoint(940, 320)}) {
+        const QRect pixels = device(QRect(corner, QSize(1, 1)), scale);
+        QCOMPARE(keyCount(image, pixels.translated(-lantern.topLeft())),
+                 pixels.width() * pixels.height());
+        corners += pixels.width() * pixels.height();
+    }
+    QCOMPARE(keyCount(image, image.rect()), corners);
     QCOMPARE(pinkFringePixels(image), 0);
 }
 
 void tst_SkinInventory::windowButtonSeparators_data()
 {
     QTest::addColumn<int>("id");
-    for (const int id : {176, 177, 178})
-        QTest::addRow("%d", id) << id;
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : skin::kPictureScales) {
+        for (const int id : {176, 177, 178})
+            QTest::addRow("%d at %g", id, scale) << id << scale;
+    }
 }
 
 void tst_SkinInventory::windowButtonSeparators()
 {
     QFETCH(int, id);
-    const QImage image = load(skinPath(id, "bmp"));
-    QCOMPARE(image.size(), QSize(86, 28));
-    for (const int x : {27, 57})
-        QCOMPARE(keyCount(image, QRect(x, 0, 1, 28)), 28);
-    QCOMPARE(keyCount(image, image.rect()), 2 * 28);
+    QFETCH(qreal, scale);
+    const QImage image = load(skinPath(id, "bmp", scale));
+    QCOMPARE(image.size(), device(QSize(86, 28), scale));
+    int separators = 0;
+    for (const int x : {27, 57}) {
+        const QRect column = device(QRect(x, 0, 1, 28), scale);
+        QCOMPARE(keyCount(image, column), column.width() * column.height());
+        separators += column.width() * column.height();
+    }
+    QCOMPARE(keyCount(image, image.rect()), separators);
 }
 
 void tst_SkinInventory::linkLabels_data()
 {
     QTest::addColumn<int>("id");
-    for (const int id : {189, 190, 191})
-        QTest::addRow("%d", id) << id;
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : skin::kPictureScales) {
+        for (const int id : {189, 190, 191})
+            QTest::addRow("%d at %g", id, scale) << id << scale;
+    }
 }
 
 void tst_SkinInventory::linkLabels()
 {
     QFETCH(int, id);
-    const QString path = skinPath(id, "bmp");
+    QFETCH(qreal, scale);
+    const QString path = skinPath(id, "bmp", scale);
     const QImage image = load(path);
     const QList<QRgb> palette = readBmpHeader(readAll(path)).palette;
     QVERIFY(isKey(image.pixel(0, 0)));
@@ -363,7 +445,7 @@ void tst_SkinInventory::linkLabels()
         allowed.insert(c | 0xff000000);
     int x = 0;
     for (const int width : {28, 29, 30, 30}) {
-        const QRect part(x, 0, width, 18);
+        const QRect part = device(QRect(x, 0, width, 18), scale);
         int letters = 0;
         for (int py = part.top(); py <= part.bottom(); ++py) {
             for (int px = part.left(); px <= part.right(); ++px) {
@@ -382,11 +464,19 @@ void tst_SkinInventory::linkLabels()
     }
 }
 
+void tst_SkinInventory::captionStripTilesSeamlessly_data()
+{
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : skin::kPictureScales)
+        QTest::addRow("%g", scale) << scale;
+}
+
 void tst_SkinInventory::captionStripTilesSeamlessly()
 {
-    const QImage left = load(skinPng(226));
-    const QImage tile = load(skinPng(227));
-    const QImage right = load(skinPng(228));
+    QFETCH(qreal, scale);
+    const QImage left = load(skinPng(226, scale));
+    const QImage tile = load(skinPng(227, scale));
+    const QImage right = load(skinPng(228, scale));
     for (int y = 0; y < tile.height(); ++y) {
         const QRgb shade = tile.pixel(0, y);
         for (int x = 1; x < tile.width(); ++x)
@@ -395,7 +485,38 @@ void tst_SkinInventory::captionStripTilesSeamlessly()
         QCOMPARE(right.pixel(0, y), shade);
     }
     // A gradient, not a flat fill.
-    QVERIFY(tile.pixel(0, 2) != tile.pixel(0, 24));
+    QVERIFY(tile.pixel(0, 2) != tile.pixel(0, tile.height() - 4));
+}
+
+void tst_SkinInventory::largerPicturesAreDrawnNotBlownUp_data()
+{
+    QTest::addColumn<int>("id");
+    for (const int id : {194, 201, 219})
+        QTest::addRow("%d", id) << id;
+}
+
+void tst_SkinInventory::largerPicturesAreDrawnNotBlownUp()
+{
+    QFETCH(int, id);
+    // A picture doubled from the smaller one would be made of uniform two-by-two blocks;
+    // one drawn at its size has detail inside most of them (the grain alone gives that).
+    const QImage image = load(skinPng(id, 2.0));
+    QVERIFY(!image.isNull());
+    int blocks = 0;
+    int detailed = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb p = image.pixel(x, y);
+            if (isKey(p))
+                continue;
+            ++blocks;
+            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                image.pixel(x + 1, y + 1) != p)
+                ++detailed;
+        }
+    }
+    QVERIFY2(detailed > blocks / 2,
+             qPrintable(QStringLiteral("%1 of %2").arg(detailed).arg(blocks)));
 }
 
 void tst_SkinInventory::statesDiffer_data()

@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include <QPainter>
 #include <QtGlobal>
 
 namespace skingen {
@@ -37,6 +38,13 @@ QImage makeCanvas(QSize size, QRgb fill)
     return image;
 }
 
+void drawLogical(QPainter& painter, qreal scale, QPoint logicalOrigin, QPoint deviceOrigin)
+{
+    painter.translate(logicalOrigin.x() * scale - deviceOrigin.x(),
+                      logicalOrigin.y() * scale - deviceOrigin.y());
+    painter.scale(scale, scale);
+}
+
 bool writeOpaquePng(const QImage& image, const QString& path)
 {
     return image.convertToFormat(QImage::Format_RGB888).save(path, "PNG");
@@ -47,15 +55,16 @@ bool writeAlphaPng(const QImage& image, const QString& path)
     return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
 }
 
-void addGrain(QImage& image, int amplitude)
+void addGrain(QImage& image, int amplitude, qreal scale)
 {
+    const auto streakLength = quint32(qRound(23 * scale));
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const auto gy = quint32(y);
         for (int x = 0; x < image.width(); ++x) {
             const auto gx = quint32(x);
             // Streaks: one value per 23-pixel run of a row, like a lacquer brush stroke.
-            const int streak = noise(gx / 23, gy, 0x5eedU, amplitude / 2 + 1);
+            const int streak = noise(gx / streakLength, gy, 0x5eedU, amplitude / 2 + 1);
             const int d = noise(gx, gy, 0xa11ceU, amplitude) + streak;
             const QRgb p = line[x];
             line[x] = qRgba(clampChannel(qRed(p) + d), clampChannel(qGreen(p) + d),

@@ -10,11 +10,12 @@ namespace skingen {
 
 inline constexpr int kCaptionHeight = 28;
 
-// Colour of caption row y (0 at the top).
-QColor captionShade(int y);
+// Colour of the caption's device row at the scale (0 at the top): the edge rows by the
+// logical row they lie in, the gradient between them at the device row's own height.
+QColor captionShade(int deviceRow, qreal scale);
 
-QImage makeCaptionLeft();
-QImage makeCaptionTile();
-QImage makeCaptionRight();
+QImage makeCaptionLeft(qreal scale);
+QImage makeCaptionTile(qreal scale);
+QImage makeCaptionRight(qreal scale);
 
 } // namespace skingen

@@ -1,8 +1,10 @@
 #include "label_buttons.h"
 
+#include "canvas.h"
 #include "colours.h"
 #include "layout.h"
 #include "ornaments.h"
+#include "platform/devicepixels.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -70,14 +72,16 @@ void drawEndCurls(QPainter& painter, const QRectF& plate, const PlateLook& look)
 } // namespace
 
 QImage makeLabelButton(const QImage& lobbyBackground, int slot, const QString& label,
-                       ButtonState state)
+                       ButtonState state, qreal scale)
 {
-    QImage button = lobbyBackground.copy(lobby::slotRect(slot))
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect device = platform::ToDevice(lobby::slotRect(slot), scale);
+    QImage button =
+        lobbyBackground.copy(device).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const PlateLook look = lookFor(state);
     const int shift = pressShift(state);
     const QRectF plate = QRectF(1.5, 1.5, 144, 36).translated(shift, shift);
     QPainter painter(&button);
+    drawLogical(painter, scale, lobby::slotRect(slot).topLeft(), device.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     drawPlate(painter, plate, look);
     if (state == ButtonState::Hover)

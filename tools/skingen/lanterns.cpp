@@ -1,7 +1,9 @@
 #include "lanterns.h"
 
+#include "canvas.h"
 #include "colours.h"
 #include "layout.h"
+#include "platform/devicepixels.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -107,34 +109,45 @@ void drawMark(QPainter& painter, LanternMark mark, const LanternLook& look)
     painter.drawPath(path);
 }
 
-void keyCloseCorner(QImage& image)
+// device is where the lantern's picture lies on the lobby's device pixels; a device pixel is
+// keyed by where its top-left corner lies in the lantern's logical coordinates.
+void keyCloseCorner(QImage& image, const QRect& device, QPoint topLeft, qreal scale)
 {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (x + y >= kCornerDiagonal)
+            const qreal logicalX = (device.left() + x) / scale - topLeft.x();
+            const qreal logicalY = (device.top() + y) / scale - topLeft.y();
+            if (logicalX + logicalY >= kCornerDiagonal - 1e-6)
                 image.setPixel(x, y, kKey);
         }
     }
 }
 
-void keyFourCorners(QImage& image)
+void keyFourCorners(QImage& image, const QRect& device, QPoint topLeft, qreal scale)
 {
-    const int r = image.width() - 1;
-    const int b = image.height() - 1;
-    for (const QPoint p : {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b)})
-        image.setPixel(p, kKey);
+    const int r = lobby::kLanternSize.width() - 1;
+    const int b = lobby::kLanternSize.height() - 1;
+    for (const QPoint p : {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b)}) {
+        const QRect corner = platform::ToDevice(QRect(topLeft + p, QSize(1, 1)), scale);
+        for (int y = corner.top(); y <= corner.bottom(); ++y) {
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                image.setPixel(x - device.left(), y - device.top(), kKey);
+        }
+    }
 }
 
 } // namespace
 
 QImage makeLantern(const QImage& lobbyBackground, QPoint topLeft, LanternMark mark,
-                   ButtonState state)
+                   ButtonState state, qreal scale)
 {
-    QImage lantern = lobbyBackground.copy(QRect(topLeft, lobby::kLanternSize))
-                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect device = platform::ToDevice(QRect(topLeft, lobby::kLanternSize), scale);
+    QImage lantern =
+        lobbyBackground.copy(device).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const LanternLook look = lookFor(state);
     {
         QPainter painter(&lantern);
+        drawLogical(painter, scale, topLeft, device.topLeft());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(pressShift(state), pressShift(state));
         if (state == ButtonState::Hover)
@@ -145,9 +158,9 @@ QImage makeLantern(const QImage& lobbyBackground, QPoint topLeft, LanternMark ma
     }
     lantern = lantern.convertToFormat(QImage::Format_RGB32);
     if (mark == LanternMark::Close)
-        keyCloseCorner(lantern);
+        keyCloseCorner(lantern, device, topLeft, scale);
     else
-        keyFourCorners(lantern);
+        keyFourCorners(lantern, device, topLeft, scale);
     return lantern;
 }
 

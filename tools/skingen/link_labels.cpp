@@ -1,7 +1,9 @@
 #include "link_labels.h"
 
+#include "canvas.h"
 #include "colours.h"
 #include "ornaments.h"
+#include "platform/devicepixels.h"
 
 #include <QPainter>
 #include <array>
@@ -31,14 +33,15 @@ Index letterIndex(ButtonState state)
     return Yellow;
 }
 
-// Black glyphs on white, drawn without anti-aliasing.
-QImage glyphMask(ButtonState state)
+// Black glyphs on white, drawn without anti-aliasing at the scale's size.
+QImage glyphMask(ButtonState state, qreal scale)
 {
     const QStringList labels{QStringLiteral("官网"), QStringLiteral("充值"), QStringLiteral("客服"),
                              QStringLiteral("论坛")};
-    QImage mask(kSize, QImage::Format_RGB32);
+    QImage mask(platform::ToDevice(kSize, scale), QImage::Format_RGB32);
     mask.fill(Qt::white);
     QPainter painter(&mask);
+    drawLogical(painter, scale);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     QFont font = chineseFont(12);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -61,19 +64,20 @@ bool inked(const QImage& mask, int x, int y)
 
 } // namespace
 
-IndexedPicture makeLinkLabels(ButtonState state)
+IndexedPicture makeLinkLabels(ButtonState state, qreal scale)
 {
-    const QImage mask = glyphMask(state);
-    QImage indices(kSize, QImage::Format_Indexed8);
+    const QImage mask = glyphMask(state, scale);
+    QImage indices(mask.size(), QImage::Format_Indexed8);
     indices.setColorTable(kPalette);
     const Index letter = letterIndex(state);
-    for (int y = 0; y < kSize.height(); ++y) {
+    // A one-pixel shadow down and right keeps the letters legible on any ground.
+    const int shadow = platform::ToDevice(1, scale);
+    for (int y = 0; y < indices.height(); ++y) {
         uchar* line = indices.scanLine(y);
-        for (int x = 0; x < kSize.width(); ++x) {
-            // A one-pixel shadow down and right keeps the letters legible on any ground.
+        for (int x = 0; x < indices.width(); ++x) {
             if (inked(mask, x, y))
                 line[x] = letter;
-            else if (inked(mask, x - 1, y - 1))
+            else if (inked(mask, x - shadow, y - shadow))
                 line[x] = Shadow;
             else
                 line[x] = Ground;

@@ -14,6 +14,7 @@ struct IndexedPicture {
     QList<QRgb> palette;
 };
 
-IndexedPicture makeLinkLabels(ButtonState state);
+// At the scale: the glyphs drawn at that size, still hard-edged.
+IndexedPicture makeLinkLabels(ButtonState state, qreal scale);
 
 } // namespace skingen

@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "lobby_outline.h"
 #include "lobby_parts.h"
+#include "platform/devicepixels.h"
 
 #include <QPainter>
 
@@ -12,10 +13,11 @@ namespace skingen {
 
 namespace {
 
-QImage paintArt()
+QImage paintArt(qreal scale)
 {
-    QImage art = makeCanvas(lobby::kSize, tone::ink);
+    QImage art = makeCanvas(platform::ToDevice(lobby::kSize, scale), tone::ink);
     QPainter painter(&art);
+    drawLogical(painter, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     lobby::drawHangings(painter);
@@ -29,7 +31,7 @@ QImage paintArt()
     lobby::drawNotice(painter);
     lobby::drawRoof(painter);
     painter.end();
-    addGrain(art, 3);
+    addGrain(art, 3, scale);
     return art;
 }
 
@@ -50,9 +52,9 @@ QImage applyMask(const QImage& art, const QImage& mask)
 
 } // namespace
 
-QImage makeLobbyBackground()
+QImage makeLobbyBackground(qreal scale)
 {
-    return applyMask(paintArt(), lobby::hardMask(lobby::kSize, lobby::outlinePieces()));
+    return applyMask(paintArt(scale), lobby::hardMask(scale, lobby::outlinePieces()));
 }
 
 } // namespace skingen

@@ -4,7 +4,7 @@
 
 namespace skingen {
 
-// Picture 194: the whole lobby window, key colour outside its outline.
-QImage makeLobbyBackground();
+// Picture 194: the whole lobby window at the scale, key colour outside its outline.
+QImage makeLobbyBackground(qreal scale);
 
 } // namespace skingen

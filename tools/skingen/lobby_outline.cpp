@@ -1,6 +1,8 @@
 #include "lobby_outline.h"
 
+#include "canvas.h"
 #include "layout.h"
+#include "platform/devicepixels.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -191,11 +193,12 @@ QList<QPainterPath> outlinePieces()
             pearlPath()};
 }
 
-QImage hardMask(QSize size, const QList<QPainterPath>& pieces)
+QImage hardMask(qreal scale, const QList<QPainterPath>& pieces)
 {
-    QImage mask(size, QImage::Format_Grayscale8);
+    QImage mask(platform::ToDevice(kSize, scale), QImage::Format_Grayscale8);
     mask.fill(0);
     QPainter painter(&mask);
+    drawLogical(painter, scale);
     painter.setRenderHint(QPainter::Antialiasing, false);
     // One pixel wider than the ink line, so its anti-aliased rim stays inside the skin.
     painter.setPen(QPen(Qt::white, kOutlineWidth + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

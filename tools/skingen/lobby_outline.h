@@ -28,8 +28,9 @@ QList<QPainterPath> outlinePieces();
 // Width of the ink line painted around every piece; the hard mask covers it.
 inline constexpr qreal kOutlineWidth = 2.0;
 
-// 0xff where the skin is, 0 outside: each piece filled without anti-aliasing and grown by
-// the ink outline, so that every pixel is either skin or key colour.
-QImage hardMask(QSize size, const QList<QPainterPath>& pieces);
+// 0xff where the skin is, 0 outside, over the lobby's device pixels at the scale: each piece
+// filled without anti-aliasing and grown by the ink outline, so that every pixel is either
+// skin or key colour.
+QImage hardMask(qreal scale, const QList<QPainterPath>& pieces);
 
 } // namespace skingen::lobby

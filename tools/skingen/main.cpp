@@ -1,5 +1,6 @@
-// vesk-skingen <res dir>: writes the skin pictures to <res dir>/skin and the application icon
-// to <res dir>/icons. The output is deterministic; it is committed, not built.
+// vesk-skingen <res dir>: writes the skin pictures to <res dir>/skin, drawn anew for every
+// scale the client has pictures for (194.png, 194@1.5x.png, 194@2x.png), and the application
+// icon to <res dir>/icons. The output is deterministic; it is committed, not built.
 #include "app_icon.h"
 #include "bmp_writer.h"
 #include "canvas.h"
@@ -10,6 +11,7 @@
 #include "link_labels.h"
 #include "lobby_background.h"
 #include "settings_ground.h"
+#include "skin/skinscale.h"
 #include "window_buttons.h"
 
 #include <QDir>
@@ -27,6 +29,9 @@ using StateIds = std::array<int, 3>;
 class Output {
 public:
     explicit Output(const QDir& res) : m_res(res) {}
+
+    // The scale of the skin pictures written next.
+    void setScale(qreal scale) { m_suffix = skin::PictureSuffix(scale); }
 
     void png(int id, const QImage& image)
     {
@@ -52,7 +57,8 @@ public:
 private:
     QString skinPath(int id, const char* suffix) const
     {
-        return m_res.filePath(QStringLiteral("skin/%1.%2").arg(id).arg(QLatin1String(suffix)));
+        return m_res.filePath(
+            QStringLiteral("skin/%1%2.%3").arg(id).arg(m_suffix, QLatin1String(suffix)));
     }
     void check(bool written, const QString& path)
     {
@@ -61,12 +67,13 @@ private:
     }
 
     QDir m_res;
+    QString m_suffix;
     QStringList m_failed;
 };
 
-void writeLobby(Output& out)
+void writeLobby(Output& out, qreal scale)
 {
-    const QImage background = makeLobbyBackground();
+    const QImage background = makeLobbyBackground(scale);
     out.png(194, background);
 
     struct Label {
@@ -80,32 +87,33 @@ void writeLobby(Output& out)
                             {3, "客服中心", {210, 211, 212}}};
     for (const Label& label : labels) {
         for (int s = 0; s < 3; ++s) {
-            out.png(label.ids[s], makeLabelButton(background, label.slot,
-                                                  QString::fromUtf8(label.text), kButtonStates[s]));
+            out.png(label.ids[s],
+                    makeLabelButton(background, label.slot, QString::fromUtf8(label.text),
+                                    kButtonStates[s], scale));
         }
     }
     const StateIds closeIds{219, 220, 221};
     const StateIds minimiseIds{223, 224, 222};
     for (int s = 0; s < 3; ++s) {
         out.png(closeIds[s], makeLantern(background, lobby::kCloseLantern, LanternMark::Close,
-                                         kButtonStates[s]));
+                                         kButtonStates[s], scale));
         out.png(minimiseIds[s], makeLantern(background, lobby::kMinimiseLantern,
-                                            LanternMark::Minimise, kButtonStates[s]));
+                                            LanternMark::Minimise, kButtonStates[s], scale));
     }
 }
 
-void writeGameCaption(Output& out)
+void writeGameCaption(Output& out, qreal scale)
 {
-    out.png(226, makeCaptionLeft());
-    out.png(227, makeCaptionTile());
-    out.png(228, makeCaptionRight());
+    out.png(226, makeCaptionLeft(scale));
+    out.png(227, makeCaptionTile(scale));
+    out.png(228, makeCaptionRight(scale));
     const StateIds settingsIds{229, 230, 225};
     const StateIds windowIds{176, 177, 178};
     const StateIds linkIds{190, 189, 191};
     for (int s = 0; s < 3; ++s) {
-        out.png(settingsIds[s], makeSettingsGround(kButtonStates[s]));
-        out.bmp24(windowIds[s], makeWindowButtons(kButtonStates[s]));
-        out.bmp4(linkIds[s], makeLinkLabels(kButtonStates[s]));
+        out.png(settingsIds[s], makeSettingsGround(kButtonStates[s], scale));
+        out.bmp24(windowIds[s], makeWindowButtons(kButtonStates[s], scale));
+        out.bmp4(linkIds[s], makeLinkLabels(kButtonStates[s], scale));
     }
 }
 
@@ -133,8 +141,11 @@ int main(int argc, char** argv)
         return 1;
     }
     Output out(res);
-    writeLobby(out);
-    writeGameCaption(out);
+    for (const qreal scale : skin::kPictureScales) {
+        out.setScale(scale);
+        writeLobby(out, scale);
+        writeGameCaption(out, scale);
+    }
     writeIcons(out);
     for (const QString& path : out.failed())
         err << "cannot write " << path << "\n";

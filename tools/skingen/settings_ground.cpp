@@ -1,7 +1,9 @@
 #include "settings_ground.h"
 
+#include "canvas.h"
 #include "caption_strip.h"
 #include "colours.h"
+#include "platform/devicepixels.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -34,15 +36,17 @@ GroundLook lookFor(ButtonState state)
 
 } // namespace
 
-QImage makeSettingsGround(ButtonState state)
+QImage makeSettingsGround(ButtonState state, qreal scale)
 {
-    QImage image(kSize, QImage::Format_RGB32);
-    for (int y = 0; y < kSize.height(); ++y) {
-        for (int x = 0; x < kSize.width(); ++x)
-            image.setPixelColor(x, y, captionShade(y + kTopInCaption));
+    QImage image(platform::ToDevice(kSize, scale), QImage::Format_RGB32);
+    const int top = platform::ToDevice(kTopInCaption, scale);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, captionShade(y + top, scale));
     }
     const GroundLook look = lookFor(state);
     QPainter painter(&image);
+    drawLogical(painter, scale, QPoint(0, kTopInCaption), QPoint(0, top));
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face(0.5, 0.5, kSize.width() - 1, kSize.height() - 1);
     QLinearGradient grey(face.topLeft(), face.bottomLeft());

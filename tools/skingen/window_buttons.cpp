@@ -1,7 +1,9 @@
 #include "window_buttons.h"
 
+#include "canvas.h"
 #include "caption_strip.h"
 #include "colours.h"
+#include "platform/devicepixels.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,9 +20,9 @@ constexpr qreal kRestoreX = 42.5;
 constexpr qreal kCloseX = 71.5;
 constexpr qreal kMarkY = 14;
 
-QColor groundShade(int y, ButtonState state)
+QColor groundShade(int deviceRow, ButtonState state, qreal scale)
 {
-    const QColor base = captionShade(y);
+    const QColor base = captionShade(deviceRow, scale);
     switch (state) {
     case ButtonState::Hover:
         return mix(base, QColor(0xb0, 0x3a, 0x2c), 0.42);
@@ -64,18 +66,19 @@ QPainterPath marks()
     return path;
 }
 
-void fillGround(QImage& image, ButtonState state)
+void fillGround(QImage& image, ButtonState state, qreal scale)
 {
     for (int y = 0; y < image.height(); ++y) {
-        const QColor c = groundShade(y, state);
+        const QColor c = groundShade(y, state, scale);
         for (int x = 0; x < image.width(); ++x)
             image.setPixelColor(x, y, c);
     }
 }
 
-void drawMarks(QImage& image, ButtonState state)
+void drawMarks(QImage& image, ButtonState state, qreal scale)
 {
     QPainter painter(&image);
+    drawLogical(painter, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(pressShift(state), pressShift(state));
     painter.setBrush(Qt::NoBrush);
@@ -88,14 +91,17 @@ void drawMarks(QImage& image, ButtonState state)
 
 } // namespace
 
-QImage makeWindowButtons(ButtonState state)
+QImage makeWindowButtons(ButtonState state, qreal scale)
 {
-    QImage image(kWidth, kCaptionHeight, QImage::Format_RGB32);
-    fillGround(image, state);
-    drawMarks(image, state);
+    QImage image(platform::ToDevice(QSize(kWidth, kCaptionHeight), scale), QImage::Format_RGB32);
+    fillGround(image, state, scale);
+    drawMarks(image, state, scale);
     for (const int x : kSeparators) {
-        for (int y = 0; y < kCaptionHeight; ++y)
-            image.setPixel(x, y, kKey);
+        const QRect separator = platform::ToDevice(QRect(x, 0, 1, kCaptionHeight), scale);
+        for (int column = separator.left(); column <= separator.right(); ++column) {
+            for (int y = 0; y < image.height(); ++y)
+                image.setPixel(column, y, kKey);
+        }
     }
     return image;
 }
