@@ -49,11 +49,15 @@ QList<e2e::WindowId> HotkeyDialogs(qint64 pid)
     return windows;
 }
 
+QImage ProblemArea(e2e::WindowId dialog)
+{
+    return e2e::Screenshot().copy(kProblemArea.translated(e2e::WindowGeometry(dialog).topLeft()));
+}
+
 // The pixels of the light orange text that explains a refused key, in its place in the dialog.
 int ProblemTextPixels(e2e::WindowId dialog)
 {
-    const QImage shot =
-        e2e::Screenshot().copy(kProblemArea.translated(e2e::WindowGeometry(dialog).topLeft()));
+    const QImage shot = ProblemArea(dialog);
     int count = 0;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
@@ -240,10 +244,11 @@ void tst_E2eHotkeys::keyHeldByAnotherProgramIsRefused()
     ChooseHideKey(dialog, QStringLiteral("ctrl+F11"));
     QTRY_VERIFY_WITH_TIMEOUT(ProblemTextPixels(dialog) > 50, 10000);
     QVERIFY(client.Log().contains(TextHotkeyHeldElsewhere.arg(QStringLiteral("Ctrl+F11"))));
+    const QImage heldReason = ProblemArea(dialog);
     // A typing key alone is refused for its own reason, in the same place.
     ChooseHideKey(dialog, QStringLiteral("h"));
     QTRY_VERIFY(client.Log().contains(TextHotkeyTypingKey.arg(QStringLiteral("H"))));
-    QVERIFY(ProblemTextPixels(dialog) > 50);
+    QTRY_VERIFY(ProblemTextPixels(dialog) > 50 && ProblemArea(dialog) != heldReason);
 
     Confirm(client, dialog);
     QVERIFY(!SettingsOf(e2e::PlayerSettingsFile()).contains("hide="));
