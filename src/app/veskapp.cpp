@@ -38,7 +38,7 @@ bool CVeskApp::InitInstance()
     if (!m_pMainDlg->Create())
         return false;
     m_keys.ReportWindow(static_cast<quint32>(m_pMainDlg->winId()));
-    m_keys.Start();
+    m_keys.Start(*m_pSettings);
     return true;
 }
 

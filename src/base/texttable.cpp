@@ -154,3 +154,17 @@ const QString TextSavesWriteFailed = QStringLiteral("无法写入存档，请稍
 const QString TextSavesUnreachable = QStringLiteral("无法读取游戏存档，请稍后再试。");
 const QString TextSaveBackupFailed =
     QStringLiteral("无法备份游戏存档，本次清理没有删除任何存档。\n备份位置：%1");
+
+const QString TextMenuHotkeys = QStringLiteral("快捷键");
+const QString TextHotkeysTitle = QStringLiteral("快捷键");
+const QString TextHotkeysHint = QStringLiteral("点击一项，再按下新的按键（可同时按住 Ctrl、Alt 或 Shift）。");
+const QString TextHotkeyRefresh = QStringLiteral("刷新");
+const QString TextHotkeyHide = QStringLiteral("隐藏/显示");
+const QString TextHotkeyScreenshot = QStringLiteral("截图");
+const QString TextHotkeyWaiting = QStringLiteral("请按键…");
+const QString TextHotkeysRestoreDefaults = QStringLiteral("恢复默认");
+const QString TextHotkeyUnknownKey = QStringLiteral("这个键不能用作快捷键，请换一个。");
+const QString TextHotkeyTypingKey =
+    QStringLiteral("%1 是打字用的键，单独使用会让其他程序都无法输入它，请同时按住 Ctrl 或 Alt。");
+const QString TextHotkeyOtherActionsKey = QStringLiteral("%1 已是“%2”的快捷键。");
+const QString TextHotkeyHeldElsewhere = QStringLiteral("%1 已被其他程序占用，请换一个。");

@@ -149,3 +149,18 @@ extern const QString TextSavesRestored;
 extern const QString TextSavesWriteFailed;
 extern const QString TextSavesUnreachable;
 extern const QString TextSaveBackupFailed;
+
+// The player's choice of the system-wide keys: the menus' item, the dialog's texts, the
+// actions' names there, and why a key is refused (%1: the key, %2: the action that has it).
+extern const QString TextMenuHotkeys;
+extern const QString TextHotkeysTitle;
+extern const QString TextHotkeysHint;
+extern const QString TextHotkeyRefresh;
+extern const QString TextHotkeyHide;
+extern const QString TextHotkeyScreenshot;
+extern const QString TextHotkeyWaiting;
+extern const QString TextHotkeysRestoreDefaults;
+extern const QString TextHotkeyUnknownKey;
+extern const QString TextHotkeyTypingKey;
+extern const QString TextHotkeyOtherActionsKey;
+extern const QString TextHotkeyHeldElsewhere;

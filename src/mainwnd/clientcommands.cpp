@@ -12,7 +12,7 @@ namespace {
 
 using platform::HotkeyId;
 
-constexpr std::array<ClientActionRow, 14> kRows = {{
+constexpr std::array<ClientActionRow, 15> kRows = {{
     {.action = ClientAction::Refresh,
      .commandId = ID_CMD_REFRESH,
      .text = &TextMenuRefresh,
@@ -31,6 +31,9 @@ constexpr std::array<ClientActionRow, 14> kRows = {{
      .commandId = ID_CMD_MUTE,
      .text = &TextMenuMute,
      .rule = ItemRule::TickedWhileMuted},
+    {.action = ClientAction::ChooseHotkeys,
+     .commandId = ID_CMD_HOTKEYS,
+     .text = &TextMenuHotkeys},
     {.action = ClientAction::Screenshot,
      .commandId = ID_CMD_SCREENSHOT,
      .text = &TextMenuScreenshot,
@@ -146,6 +149,13 @@ unsigned MenuItemFlags(const ClientActionRow& row, const MenuState& state)
         return 0;
     }
     return 0;
+}
+
+QString MenuItemText(const ClientActionRow& row, const platform::HotkeyChoice& keys)
+{
+    if (!row.systemKey)
+        return *row.text;
+    return platform::WithKeyName(*row.text, platform::KeyOf(keys, *row.systemKey));
 }
 
 } // namespace mainwnd

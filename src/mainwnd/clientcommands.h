@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/hotkeychord.h"
 #include "platform/hotkeyid.h"
 
 #include <QKeyCombination>
@@ -27,6 +28,7 @@ enum class ClientAction {
     ZoomReset,
     NewAccount,
     OpenSaveManager,
+    ChooseHotkeys,
 };
 
 // How a menu item of an action follows the client's state.
@@ -75,5 +77,7 @@ struct MenuState {
 };
 // The state flags (MF_CHECKED, MF_GRAYED) an item of the menus gets.
 unsigned MenuItemFlags(const ClientActionRow& row, const MenuState& state);
+// An item's text; an action with a system-wide key names the key it has now.
+QString MenuItemText(const ClientActionRow& row, const platform::HotkeyChoice& keys);
 
 } // namespace mainwnd

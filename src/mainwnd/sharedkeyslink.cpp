@@ -25,6 +25,16 @@ void SharedKeysLink::ReportActivated()
     m_keys.ReportActivated();
 }
 
+platform::HotkeyChoice SharedKeysLink::Keys() const
+{
+    return m_keys.Keys();
+}
+
+void SharedKeysLink::ChangeKeys(const platform::HotkeyChoice& keys)
+{
+    m_keys.ChangeKeys(keys);
+}
+
 // The boss key brings every client to the same side: a client already there stays, and one
 // that moves does so exactly as its own F9 did before keys were shared.
 void SharedKeysLink::Follow(const platform::KeyCommand& command)
@@ -42,6 +52,9 @@ void SharedKeysLink::Follow(const platform::KeyCommand& command)
     case Kind::Show:
         if (!onScreen)
             emit actionRequested(mainwnd::ClientAction::ToggleVisible);
+        break;
+    case Kind::Keys:
+        // The shared choice of keys, which SharedKeys keeps itself.
         break;
     }
 }

@@ -23,6 +23,10 @@ public:
     void ReportInGame();
     void ReportActivated();
 
+    // The keys in effect, and the player's change of them.
+    platform::HotkeyChoice Keys() const;
+    void ChangeKeys(const platform::HotkeyChoice& keys);
+
 signals:
     void actionRequested(mainwnd::ClientAction action);
 

@@ -39,7 +39,7 @@ CVeskDlg::CVeskDlg(const platform::Account& account, platform::Shell& shell,
                    const QUrl& landingPage, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_account(account), m_shell(shell),
       m_settings(settings), m_hIcon(skin::LoadAppIcon()), m_strServerTitle(TextAppTitle),
-      m_dlgAccount(this), m_dlgWeb(profile, shell, landingPage), m_keysLink(*this, keys),
+      m_dlgAccount(this), m_dlgHotkeys(this), m_dlgWeb(profile, shell, landingPage), m_keysLink(*this, keys),
       m_landingPage(landingPage)
 {
     m_dlgCleaner.m_pProfile = profile;
@@ -75,6 +75,8 @@ void CVeskDlg::WireParts()
     connect(&m_dlgSaves, &CDialogSaves::savesReplaced, this, &CVeskDlg::RefreshPage);
     connect(&m_dlgAccount, &CDialogAccount::accountChosen, this,
             [this](const platform::Account& chosen) { m_shell.StartAccount(chosen); });
+    connect(&m_dlgHotkeys, &CDialogHotkeys::keysChosen, &m_keysLink,
+            &SharedKeysLink::ChangeKeys);
     connect(&m_tray, &CSystemTray::doubleClicked, this,
             [this] { Perform(mainwnd::ClientAction::ToggleVisible); });
     connect(&m_tray, &CSystemTray::menuAboutToShow, this, &CVeskDlg::PrepareMenu);
@@ -151,6 +153,7 @@ void CVeskDlg::DestroyWindow()
     m_dlgSaves.DestroyWindow();
     m_dlgConfirm.DestroyWindow();
     m_dlgAccount.hide();
+    m_dlgHotkeys.hide();
     m_dlgWeb.DestroyWindow();
     m_tray.RemoveFromTray();
     m_drag.Release();

@@ -4,6 +4,7 @@
 #include "cleaner/dialogsetting.h"
 #include "mainwnd/clientcommands.h"
 #include "mainwnd/dialogaccount.h"
+#include "mainwnd/dialoghotkeys.h"
 #include "mainwnd/dialogselect.h"
 #include "mainwnd/exitflow.h"
 #include "mainwnd/framebuttons.h"
@@ -140,6 +141,7 @@ private:
     CDialogSaves m_dlgSaves;
     CDialogSelect m_dlgConfirm;
     CDialogAccount m_dlgAccount;
+    CDialogHotkeys m_dlgHotkeys;
     CDialogWeb m_dlgWeb;
     CSystemTray m_tray{this};
     platform::LayeredWindow m_layered;

@@ -49,6 +49,9 @@ void CVeskDlg::Perform(mainwnd::ClientAction action)
     case ClientAction::OpenSaveManager:
         OpenSaveManager();
         break;
+    case ClientAction::ChooseHotkeys:
+        m_dlgHotkeys.Ask(m_keysLink.Keys());
+        break;
     }
 }
 
@@ -116,10 +119,11 @@ void CVeskDlg::ShowSettingsMenu()
 void CVeskDlg::PrepareMenu(CMenuEx* menu)
 {
     const mainwnd::MenuState state{.muted = m_settings.Muted(), .inGame = m_bInGame};
+    const platform::HotkeyChoice keys = m_keysLink.Keys();
     for (const mainwnd::ClientActionRow& row : mainwnd::ClientActions()) {
         if (row.commandId != 0)
             menu->ModifyItem(row.commandId, MF_OWNERDRAW | mainwnd::MenuItemFlags(row, state),
-                             row.commandId, *row.text);
+                             row.commandId, mainwnd::MenuItemText(row, keys));
     }
 }
 

@@ -23,11 +23,27 @@ constexpr std::array<std::uint16_t, 4> kLockStates = {0, XCB_MOD_MASK_LOCK, XCB_
 struct KeySymbolsDeleter {
     void operator()(xcb_key_symbols_t* symbols) const { xcb_key_symbols_free(symbols); }
 };
+using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
+
+// The application's X connection and root window; a null connection without one (the
+// offscreen platform answers as X11 without a connection).
+struct X11Root {
+    xcb_connection_t* connection = nullptr;
+    std::uint32_t root = 0;
+};
+
+X11Root ApplicationRoot()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    return {connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root};
+}
 
 std::uint8_t KeycodeFor(xcb_connection_t* connection, std::uint32_t keysym)
 {
-    std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter> symbols(
-        xcb_key_symbols_alloc(connection));
+    KeySymbols symbols(xcb_key_symbols_alloc(connection));
     if (!symbols)
         return 0;
     std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
@@ -35,16 +51,42 @@ std::uint8_t KeycodeFor(xcb_connection_t* connection, std::uint32_t keysym)
     return codes ? codes.get()[0] : 0;
 }
 
+void UngrabAllLockStates(const X11Root& x, std::uint8_t keycode, std::uint16_t modifiers)
+{
+    for (const std::uint16_t state : kLockStates)
+        xcb_ungrab_key(x.connection, keycode, x.root, modifiers | state);
+    xcb_flush(x.connection);
+}
+
+bool GrabAllLockStates(const X11Root& x, std::uint8_t keycode, std::uint16_t modifiers)
+{
+    // Not owner-events: every press is reported on the root, even while one of our own
+    // windows has the focus, so the filter sees one kind of event.
+    bool allGranted = true;
+    for (const std::uint16_t state : kLockStates) {
+        const xcb_void_cookie_t cookie =
+            xcb_grab_key_checked(x.connection, 0, x.root, modifiers | state, keycode,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t* error = xcb_request_check(x.connection, cookie)) {
+            std::free(error);
+            allGranted = false;
+        }
+    }
+    // Half a key is worse than none: release what was granted.
+    if (!allGranted)
+        UngrabAllLockStates(x, keycode, modifiers);
+    return allGranted;
+}
+
 } // namespace
 
 GlobalHotkeys::GlobalHotkeys(QObject* parent) : QObject(parent)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // The offscreen platform answers as X11 without a connection.
-    if (x11 == nullptr || x11->connection() == nullptr)
+    const X11Root x = ApplicationRoot();
+    if (x.connection == nullptr)
         return;
-    m_connection = x11->connection();
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    m_connection = x.connection;
+    m_root = x.root;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -56,24 +98,25 @@ GlobalHotkeys::~GlobalHotkeys()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool GlobalHotkeys::Register(HotkeyId id, std::uint32_t keysym)
+bool GlobalHotkeys::Register(HotkeyId id, const HotkeyChord& chord)
 {
     if (m_connection == nullptr)
         return false;
-    const std::uint8_t keycode = KeycodeFor(m_connection, keysym);
-    if (keycode == 0 || FindByKeycode(keycode) != nullptr) {
-        qCWarning(lcPlatform, "System-wide key 0x%x not registered: %s", unsigned(keysym),
+    const std::uint8_t keycode = KeycodeFor(m_connection, chord.keysym);
+    if (keycode == 0 || Find(keycode, chord.modifiers) != nullptr) {
+        qCWarning(lcPlatform, "System-wide key %s not registered: %s",
+                  qUtf8Printable(FormatChord(chord)),
                   keycode == 0 ? "no key of the keyboard produces it" : "already registered");
         return false;
     }
-    if (!GrabAllLockStates(keycode)) {
+    if (!GrabAllLockStates({m_connection, m_root}, keycode, chord.modifiers)) {
         qCWarning(lcPlatform,
-                  "System-wide key 0x%x not registered: the X server refused the grab "
+                  "System-wide key %s not registered: the X server refused the grab "
                   "(another program holds it)",
-                  unsigned(keysym));
+                  qUtf8Printable(FormatChord(chord)));
         return false;
     }
-    m_grabs.push_back({id, keycode});
+    m_grabs.push_back({id, keycode, chord.modifiers});
     return true;
 }
 
@@ -83,40 +126,15 @@ void GlobalHotkeys::Unregister(HotkeyId id)
                                  [id](const Grab& grab) { return grab.id == id; });
     if (it == m_grabs.end())
         return;
-    UngrabAllLockStates(it->keycode);
+    UngrabAllLockStates({m_connection, m_root}, it->keycode, it->modifiers);
     m_grabs.erase(it);
 }
 
-bool GlobalHotkeys::GrabAllLockStates(std::uint8_t keycode)
+const GlobalHotkeys::Grab* GlobalHotkeys::Find(std::uint8_t keycode, std::uint16_t modifiers) const
 {
-    // Not owner-events: every press is reported on the root, even while one of our own
-    // windows has the focus, so the filter sees one kind of event.
-    bool allGranted = true;
-    for (const std::uint16_t state : kLockStates) {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(
-            m_connection, 0, m_root, state, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
-            std::free(error);
-            allGranted = false;
-        }
-    }
-    // Half a key is worse than none: release what was granted.
-    if (!allGranted)
-        UngrabAllLockStates(keycode);
-    return allGranted;
-}
-
-void GlobalHotkeys::UngrabAllLockStates(std::uint8_t keycode)
-{
-    for (const std::uint16_t state : kLockStates)
-        xcb_ungrab_key(m_connection, keycode, m_root, state);
-    xcb_flush(m_connection);
-}
-
-const GlobalHotkeys::Grab* GlobalHotkeys::FindByKeycode(std::uint8_t keycode) const
-{
-    const auto it = std::find_if(m_grabs.begin(), m_grabs.end(),
-                                 [keycode](const Grab& grab) { return grab.keycode == keycode; });
+    const auto it = std::find_if(m_grabs.begin(), m_grabs.end(), [=](const Grab& grab) {
+        return grab.keycode == keycode && grab.modifiers == modifiers;
+    });
     return it == m_grabs.end() ? nullptr : &*it;
 }
 
@@ -129,12 +147,36 @@ bool GlobalHotkeys::nativeEventFilter(const QByteArray& eventType, void* message
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    const Grab* grab = FindByKeycode(key->detail);
+    // The state also names the locks and the mouse buttons held, which no grab tells apart.
+    const Grab* grab = Find(key->detail, key->state & kChordModifiers);
     if (grab == nullptr || key->event != m_root)
         return false;
     if (type == XCB_KEY_PRESS)
         emit pressed(grab->id);
     return true;
+}
+
+GrabProbe ProbeGrab(const HotkeyChord& chord)
+{
+    const X11Root x = ApplicationRoot();
+    if (x.connection == nullptr)
+        return GrabProbe::Free;
+    const std::uint8_t keycode = KeycodeFor(x.connection, chord.keysym);
+    if (keycode == 0)
+        return GrabProbe::NotOnKeyboard;
+    if (!GrabAllLockStates(x, keycode, chord.modifiers))
+        return GrabProbe::HeldElsewhere;
+    UngrabAllLockStates(x, keycode, chord.modifiers);
+    return GrabProbe::Free;
+}
+
+std::uint32_t UnshiftedKeysym(std::uint32_t keycode)
+{
+    const X11Root x = ApplicationRoot();
+    if (x.connection == nullptr || keycode > 255)
+        return 0;
+    KeySymbols symbols(xcb_key_symbols_alloc(x.connection));
+    return symbols ? xcb_key_symbols_get_keysym(symbols.get(), xcb_keycode_t(keycode), 0) : 0;
 }
 
 } // namespace platform

@@ -24,16 +24,14 @@ constexpr BoundedLocalServer::Bounds kPeerBounds{.maxPeers = 32, .silentMs = 500
 
 struct SharedKey {
     HotkeyId id;
-    std::uint32_t keysym;
-    Qt::Key qtKey;
     // The action's name for the desktop's shortcut service, and the text it shows for it.
     const char* action;
     const QString* friendlyName;
 };
 const std::array<SharedKey, 3> kSharedKeys = {{
-    {HotkeyId::Refresh, kKeysymF5, Qt::Key_F5, "refresh", &TextMenuRefresh},
-    {HotkeyId::Hide, kKeysymF9, Qt::Key_F9, "hide-restore", &TextMenuHideRestore},
-    {HotkeyId::Screenshot, kKeysymF8, Qt::Key_F8, "screenshot", &TextMenuScreenshot},
+    {HotkeyId::Refresh, "refresh", &TextMenuRefresh},
+    {HotkeyId::Hide, "hide-restore", &TextMenuHideRestore},
+    {HotkeyId::Screenshot, "screenshot", &TextMenuScreenshot},
 }};
 
 void Apply(SharedKeyClient& client, const ClientReport& report)
@@ -53,14 +51,19 @@ void Apply(SharedKeyClient& client, const ClientReport& report)
     case ClientReport::Kind::Window:
         client.window = report.window;
         break;
+    case ClientReport::Kind::Keys:
+        // Not the client's state: the holder applies it to every client.
+        break;
     }
 }
 
 } // namespace
 
 KeyHolder::KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath,
+                     const HotkeyChoice& keys,
                      const std::optional<QDBusConnection>& shortcutServiceBus, QObject* parent)
     : QObject(parent), m_lock(std::move(lock)), m_hotkeys(std::make_unique<GlobalHotkeys>()),
+      m_keys(keys),
       m_server(QStringLiteral("The socket of the system-wide keys"), kPeerBounds, this),
       m_grabDeadline(kGrabBoundMs)
 {
@@ -113,6 +116,9 @@ void KeyHolder::AddPeer(QLocalSocket* socket)
 {
     // Unknown until it reports, which it does at once.
     m_peers.push_back({socket, {.shown = false}});
+    // A client that joins takes the keys in effect, so that every client shows and keeps the
+    // same ones.
+    socket->write(FormatCommand({.kind = KeyCommand::Kind::Keys, .keys = m_keys}));
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadReports(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { DropPeer(socket); });
     ReadReports(socket);
@@ -131,11 +137,15 @@ void KeyHolder::ReadReports(QLocalSocket* socket)
     if (peer == nullptr)
         return;
     bool reported = false;
-    const bool wellFormed =
-        ReadMessageLines(*socket, kSharedKeyLineLimit, [peer, &reported](const QByteArray& line) {
+    // Applied after reading, as it writes to every peer.
+    std::optional<HotkeyChoice> chosenKeys;
+    const bool wellFormed = ReadMessageLines(
+        *socket, kSharedKeyLineLimit, [peer, &reported, &chosenKeys](const QByteArray& line) {
             const std::optional<ClientReport> report = ParseReport(line);
             if (report)
                 Apply(peer->state, *report);
+            if (report && report->kind == ClientReport::Kind::Keys)
+                chosenKeys = report->keys;
             reported = reported || report.has_value();
             return report.has_value();
         });
@@ -148,7 +158,10 @@ void KeyHolder::ReadReports(QLocalSocket* socket)
     // A client that has reported is one of ours, however long it is silent then.
     if (reported)
         m_server.Keep(socket);
-    SyncGrabs();
+    if (chosenKeys)
+        SetKeys(*chosenKeys);
+    else
+        SyncGrabs();
 }
 
 void KeyHolder::DropPeer(QLocalSocket* socket)
@@ -173,6 +186,33 @@ void KeyHolder::OnKey(HotkeyId key)
         qCDebug(lcPlatform) << "Key" << int(key) << "goes to client" << *target;
         Send(*target, {KeyCommand::Kind::Key, key});
     }
+}
+
+void KeyHolder::SetKeys(const HotkeyChoice& keys)
+{
+    for (const HotkeyId id : kHotkeyIds) {
+        if (KeyOf(keys, id) != KeyOf(m_keys, id))
+            Release(id);
+    }
+    m_keys = keys;
+    SyncGrabs();
+    const KeyCommand command{.kind = KeyCommand::Kind::Keys, .keys = keys};
+    qCInfo(lcPlatform) << "The system-wide keys changed:" << FormatCommand(command).trimmed();
+    // The own client last, as everywhere: applying the command may run the event loop.
+    for (std::size_t client = 1; client <= m_peers.size(); ++client)
+        Send(client, command);
+    Send(0, command);
+}
+
+void KeyHolder::Release(HotkeyId id)
+{
+    m_hotkeys->Unregister(id);
+    std::erase(m_grabbed, id);
+    if (m_desktopShortcuts)
+        m_desktopShortcuts->Unregister(id);
+    std::erase(m_registered, id);
+    // A new key may be free where the old one was refused.
+    std::erase(m_refused, id);
 }
 
 void KeyHolder::SendBossKey()
@@ -219,7 +259,7 @@ void KeyHolder::SyncGrabs()
     for (const SharedKey& key : kSharedKeys) {
         if (grabbed(key.id) || (key.id == HotkeyId::Screenshot && !screenshotWanted))
             continue;
-        if (m_hotkeys->Register(key.id, key.keysym))
+        if (m_hotkeys->Register(key.id, KeyOf(m_keys, key.id)))
             m_grabbed.push_back(key.id);
         else
             missing = true;
@@ -246,8 +286,10 @@ void KeyHolder::SyncDesktopShortcuts(bool screenshotWanted)
         if (!wanted || held ||
             std::find(m_refused.begin(), m_refused.end(), key.id) != m_refused.end())
             continue;
-        if (m_desktopShortcuts->Register(key.id, key.qtKey, QString::fromLatin1(key.action),
-                                         *key.friendlyName))
+        const HotkeyChord chord = KeyOf(m_keys, key.id);
+        if (m_desktopShortcuts->Register(key.id, QtKeyOf(chord).toCombined(),
+                                         QString::fromLatin1(key.action),
+                                         WithKeyName(*key.friendlyName, chord)))
             m_registered.push_back(key.id);
         else
             m_refused.push_back(key.id);

@@ -29,10 +29,12 @@ class KeyHolder : public QObject {
     Q_OBJECT
 
 public:
-    // lock is the keys' lock, already taken; it is held until the holder goes. With the bus
-    // of KDE's global shortcut service the keys are registered there as well, where they
-    // work while another program has the focus (the X grabs, under XWayland, do not).
+    // lock is the keys' lock, already taken; it is held until the holder goes. keys are
+    // the player's choice of keys. With the bus of KDE's global shortcut service the keys are
+    // registered there as well, where they work while another program has the focus (the X
+    // grabs, under XWayland, do not).
     KeyHolder(std::unique_ptr<QLockFile> lock, const QString& socketPath,
+              const HotkeyChoice& keys,
               const std::optional<QDBusConnection>& shortcutServiceBus = std::nullopt,
               QObject* parent = nullptr);
     ~KeyHolder() override;
@@ -41,6 +43,9 @@ public:
     void SetOwnState(const SharedKeyClient& state);
     // A press of one of the keys: the grabs report each here.
     void OnKey(HotkeyId key);
+    // Other keys, chosen in any client: the old ones are let go of, the new ones taken, and
+    // every client is told them, this one through ownCommand.
+    void SetKeys(const HotkeyChoice& keys);
 
 signals:
     void ownCommand(const platform::KeyCommand& command);
@@ -62,8 +67,11 @@ private:
     std::vector<SharedKeyClient> Clients() const;
     void Send(std::size_t client, const KeyCommand& command);
 
-    // Grabs the keys that are wanted and not yet held, and lets go of F8 when it is not wanted.
+    // Grabs the keys that are wanted and not yet held, and lets go of the screenshot's key when
+    // it is not wanted.
     void SyncGrabs();
+    // Lets go of the action's key, grabbed and registered with the desktop.
+    void Release(HotkeyId id);
     // The same keys with the desktop's shortcut service, where there is one.
     void SyncDesktopShortcuts(bool screenshotWanted);
 
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
     std::unique_ptr<KdeGlobalShortcuts> m_desktopShortcuts;
+    HotkeyChoice m_keys;
     std::vector<HotkeyId> m_registered;
     std::vector<HotkeyId> m_refused;
     BoundedLocalServer m_server;

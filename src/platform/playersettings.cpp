@@ -4,12 +4,24 @@
 
 #include <QStandardPaths>
 
+#include <array>
+
 namespace {
 
 const QString kMutedKey = QStringLiteral("sound/muted");
 const QString kGameZoomKey = QStringLiteral("game/zoomPercent");
 const QString kGameGeometryKey = QStringLiteral("gameWindow/geometry");
 const QString kGameMaximisedKey = QStringLiteral("gameWindow/maximised");
+
+// The settings' name of each system-wide action's key, in HotkeyId's order.
+const std::array<QString, 3> kHotkeyKeys = {QStringLiteral("hotkeys/refresh"),
+                                            QStringLiteral("hotkeys/hide"),
+                                            QStringLiteral("hotkeys/screenshot")};
+
+const QString& HotkeyKey(platform::HotkeyId id)
+{
+    return kHotkeyKeys[static_cast<std::size_t>(id)];
+}
 
 } // namespace
 
@@ -67,9 +79,44 @@ void PlayerSettings::SetGameWindow(const platform::SavedWindow& window)
     Write(kGameMaximisedKey, window.maximised);
 }
 
+platform::HotkeyChoice PlayerSettings::Hotkeys() const
+{
+    const platform::HotkeyChoice defaults = platform::DefaultHotkeys();
+    platform::HotkeyChoice keys = defaults;
+    for (const platform::HotkeyId id : platform::kHotkeyIds) {
+        const QVariant stored = m_settings.value(HotkeyKey(id));
+        if (!stored.isValid())
+            continue;
+        const auto chord = platform::ParseChord(stored.toString());
+        if (chord && platform::CheckKey(*chord) == platform::ChordProblem::None)
+            platform::SetKeyOf(keys, id, *chord);
+        else
+            qCWarning(lcPlatform) << "The settings' key" << HotkeyKey(id)
+                                  << "cannot be a system-wide key:" << stored.toString()
+                                  << "- the default stands";
+    }
+    if (platform::IsValidChoice(keys))
+        return keys;
+    qCWarning(lcPlatform) << "The settings give two system-wide actions one key; the defaults "
+                             "are used";
+    return defaults;
+}
+
+void PlayerSettings::SetHotkeys(const platform::HotkeyChoice& keys)
+{
+    for (const platform::HotkeyId id : platform::kHotkeyIds)
+        m_settings.setValue(HotkeyKey(id), platform::FormatChord(platform::KeyOf(keys, id)));
+    Sync();
+}
+
 void PlayerSettings::Write(const QString& key, const QVariant& value)
 {
     m_settings.setValue(key, value);
+    Sync();
+}
+
+void PlayerSettings::Sync()
+{
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError)
         qCWarning(lcPlatform) << "could not write the settings file" << m_settings.fileName();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/hotkeychord.h"
+
 #include <QRect>
 #include <QSettings>
 #include <QString>
@@ -20,7 +22,8 @@ QString PlayerSettingsFile();
 
 } // namespace platform
 
-// The player's own choices that outlive a run: sound, the game page's zoom, the game window.
+// The player's own choices that outlive a run: sound, the game page's zoom, the game window,
+// the system-wide keys.
 // Every change is written at once, so a client that is killed keeps what was chosen before.
 // A missing or unreadable file reads as the defaults.
 class PlayerSettings {
@@ -40,8 +43,15 @@ public:
     std::optional<platform::SavedWindow> GameWindow() const;
     void SetGameWindow(const platform::SavedWindow& window);
 
+    // The keys of the system-wide actions. A key missing, unreadable or unfit reads as its
+    // default, and a choice that gives two actions one key as the defaults; what is not
+    // missing is logged.
+    platform::HotkeyChoice Hotkeys() const;
+    void SetHotkeys(const platform::HotkeyChoice& keys);
+
 private:
     void Write(const QString& key, const QVariant& value);
+    void Sync();
 
     mutable QSettings m_settings;
 };

@@ -1,5 +1,7 @@
 #include "platform/sharedkeyprotocol.h"
 
+#include <QStringList>
+
 #include <array>
 #include <limits>
 #include <utility>
@@ -21,8 +23,10 @@ const QByteArray kWindowPrefix = "window ";
 const QByteArray kKeyPrefix = "key ";
 const QByteArray kHide = "hide";
 const QByteArray kShow = "show";
+const QByteArray kKeysPrefix = "keys ";
 
-// The keys a client is handed by name; the boss key never is, its holder sends hide or show.
+// The actions a client is handed a key press of, by the names of their default keys, whatever
+// keys the player chose; the boss key never is, its holder sends hide or show.
 constexpr std::array<std::pair<HotkeyId, const char*>, 2> kKeyNames = {{
     {HotkeyId::Refresh, "F5"},
     {HotkeyId::Screenshot, "F8"},
@@ -47,6 +51,34 @@ std::optional<qint64> NumberAfter(const QByteArray& line, const QByteArray& pref
     return number;
 }
 
+// "keys F5 Ctrl+F12 F8": the keys in HotkeyId's order.
+QByteArray FormatKeys(const HotkeyChoice& keys)
+{
+    QStringList names;
+    for (const HotkeyChord& chord : keys)
+        names << FormatChord(chord);
+    return kKeysPrefix + names.join(u' ').toLatin1() + '\n';
+}
+
+std::optional<HotkeyChoice> KeysAfterPrefix(const QByteArray& line)
+{
+    if (!line.startsWith(kKeysPrefix))
+        return std::nullopt;
+    const QList<QByteArray> names = line.mid(kKeysPrefix.size()).split(' ');
+    if (names.size() != qsizetype(HotkeyChoice().size()))
+        return std::nullopt;
+    HotkeyChoice keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::optional<HotkeyChord> chord =
+            ParseChord(QString::fromLatin1(names[qsizetype(i)]));
+        if (!chord)
+            return std::nullopt;
+        keys[i] = *chord;
+    }
+    // A choice no client would make is not one of ours.
+    return IsValidChoice(keys) ? std::optional(keys) : std::nullopt;
+}
+
 } // namespace
 
 QByteArray FormatReport(const ClientReport& report)
@@ -55,6 +87,8 @@ QByteArray FormatReport(const ClientReport& report)
         return kActivePrefix + QByteArray::number(report.activatedAt) + '\n';
     if (report.kind == ReportKind::Window)
         return kWindowPrefix + QByteArray::number(report.window) + '\n';
+    if (report.kind == ReportKind::Keys)
+        return FormatKeys(report.keys);
     for (const auto& [kind, word] : kPlainReports) {
         if (kind == report.kind)
             return QByteArray(word) + '\n';
@@ -69,6 +103,8 @@ QByteArray FormatCommand(const KeyCommand& command)
         return kHide + '\n';
     case CommandKind::Show:
         return kShow + '\n';
+    case CommandKind::Keys:
+        return FormatKeys(command.keys);
     case CommandKind::Key:
         break;
     }
@@ -88,6 +124,8 @@ std::optional<ClientReport> ParseReport(const QByteArray& received)
     }
     if (const std::optional<qint64> at = NumberAfter(line, kActivePrefix))
         return ClientReport{ReportKind::Activated, *at};
+    if (const std::optional<HotkeyChoice> keys = KeysAfterPrefix(line))
+        return ClientReport{.kind = ReportKind::Keys, .keys = *keys};
     const std::optional<qint64> window = NumberAfter(line, kWindowPrefix);
     if (!window || *window > std::numeric_limits<quint32>::max())
         return std::nullopt;
@@ -101,6 +139,8 @@ std::optional<KeyCommand> ParseCommand(const QByteArray& received)
         return KeyCommand{CommandKind::Hide};
     if (line == kShow)
         return KeyCommand{CommandKind::Show};
+    if (const std::optional<HotkeyChoice> keys = KeysAfterPrefix(line))
+        return KeyCommand{.kind = CommandKind::Keys, .keys = *keys};
     if (!line.startsWith(kKeyPrefix))
         return std::nullopt;
     const QByteArray name = line.mid(kKeyPrefix.size());

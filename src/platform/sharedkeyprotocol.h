@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/hotkeychord.h"
 #include "platform/hotkeyid.h"
 
 #include <QByteArray>
@@ -14,24 +15,31 @@ namespace platform {
 
 // A client's report to the key holder.
 struct ClientReport {
-    enum class Kind { Shown, Hidden, InGame, InLobby, Activated, Window };
+    // Keys: the player chose other keys in that client.
+    enum class Kind { Shown, Hidden, InGame, InLobby, Activated, Window, Keys };
     Kind kind = Kind::Shown;
     // For Activated: when the window became active, in ms since the epoch.
     qint64 activatedAt = 0;
     // For Window: the client's top-level X window.
     quint32 window = 0;
+    // For Keys: the whole choice, which only stands as a whole.
+    HotkeyChoice keys = DefaultHotkeys();
 };
 
 // The key holder's command to a client.
 struct KeyCommand {
-    enum class Kind { Key, Hide, Show };
+    // Keys: the keys every client now shares, for its settings.
+    enum class Kind { Key, Hide, Show, Keys };
     Kind kind = Kind::Key;
-    // For Key: the key the client acts on, F5 or F8.
+    // For Key: the action whose key was pressed, refresh or screenshot.
     HotkeyId key = HotkeyId::Refresh;
+    // For Keys: the whole choice.
+    HotkeyChoice keys = DefaultHotkeys();
 };
 
-// No message comes near this; a peer that sends a longer line is not one of ours.
-inline constexpr int kSharedKeyLineLimit = 64;
+// No message comes near this (a choice of three keys, each with every modifier, takes at most
+// 83 bytes); a peer that sends a longer line is not one of ours.
+inline constexpr int kSharedKeyLineLimit = 96;
 
 // Each with its closing line feed.
 QByteArray FormatReport(const ClientReport& report);

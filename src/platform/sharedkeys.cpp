@@ -6,6 +6,7 @@
 #include "platform/keyholder.h"
 #include "platform/keyholderlink.h"
 #include "platform/platformlog.h"
+#include "platform/playersettings.h"
 
 #include <QDateTime>
 #include <QLockFile>
@@ -48,8 +49,9 @@ QString SharedKeys::SocketPath()
     return UserRuntimePath(QStringLiteral("keys-") + DisplayKey());
 }
 
-void SharedKeys::Start()
+void SharedKeys::Start(PlayerSettings& settings)
 {
+    m_settings = &settings;
     ChooseShortcutService();
     TakeOrJoin();
 }
@@ -83,8 +85,11 @@ void SharedKeys::TakeOrJoin()
     // Held for as long as the client runs: only a holder that no longer runs makes it stale.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
-        m_holder = std::make_unique<KeyHolder>(std::move(lock), SocketPath(), m_shortcutServiceBus);
-        connect(m_holder.get(), &KeyHolder::ownCommand, this, &SharedKeys::commandReceived);
+        // The keys of this client's settings: since every client keeps each shared change, they
+        // are the ones the last holder had.
+        m_holder = std::make_unique<KeyHolder>(std::move(lock), SocketPath(), Keys(),
+                                               m_shortcutServiceBus);
+        connect(m_holder.get(), &KeyHolder::ownCommand, this, &SharedKeys::Follow);
         m_holder->SetOwnState(m_own);
         return;
     }
@@ -93,9 +98,39 @@ void SharedKeys::TakeOrJoin()
                               << lock->error();
     m_link = std::make_unique<KeyHolderLink>();
     connect(m_link.get(), &KeyHolderLink::connected, this, &SharedKeys::SendState);
-    connect(m_link.get(), &KeyHolderLink::commandReceived, this, &SharedKeys::commandReceived);
+    connect(m_link.get(), &KeyHolderLink::commandReceived, this, &SharedKeys::Follow);
     connect(m_link.get(), &KeyHolderLink::lost, &m_retry, qOverload<>(&QTimer::start));
     m_link->Connect(SocketPath());
+}
+
+HotkeyChoice SharedKeys::Keys() const
+{
+    return m_settings ? m_settings->Hotkeys() : DefaultHotkeys();
+}
+
+void SharedKeys::ChangeKeys(const HotkeyChoice& keys)
+{
+    // Kept at once: a change made while no holder is reachable still holds for this client,
+    // and for the keys it takes over.
+    Keep(keys);
+    if (m_holder)
+        m_holder->SetKeys(keys);
+    else if (m_link)
+        m_link->Send({.kind = ClientReport::Kind::Keys, .keys = keys});
+}
+
+void SharedKeys::Follow(const KeyCommand& command)
+{
+    if (command.kind == KeyCommand::Kind::Keys)
+        Keep(command.keys);
+    else
+        emit commandReceived(command);
+}
+
+void SharedKeys::Keep(const HotkeyChoice& keys)
+{
+    if (m_settings && m_settings->Hotkeys() != keys)
+        m_settings->SetHotkeys(keys);
 }
 
 void SharedKeys::SendState()

@@ -26,6 +26,7 @@ inline constexpr unsigned ID_CMD_ZOOM_OUT = 32779;
 inline constexpr unsigned ID_CMD_ZOOM_RESET = 32780;
 inline constexpr unsigned ID_CMD_NEW_ACCOUNT = 32781;
 inline constexpr unsigned ID_CMD_SAVE_MANAGER = 32782;
+inline constexpr unsigned ID_CMD_HOTKEYS = 32783;
 
 class CMenuEx;
 

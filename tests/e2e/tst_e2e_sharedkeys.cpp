@@ -249,6 +249,10 @@ void tst_E2eSharedKeys::floodOfSilentConnectionsIsBounded()
     peer.connectToServer(platform::SharedKeys::SocketPath());
     QVERIFY(peer.waitForConnected(10000));
     peer.write(platform::FormatReport({platform::ClientReport::Kind::Shown}));
+    // A client that joins is told the keys in effect first.
+    const std::optional<platform::KeyCommand> keys = NextCommand(peer);
+    QVERIFY(keys && keys->kind == platform::KeyCommand::Kind::Keys &&
+            keys->keys == platform::DefaultHotkeys());
     Connections silent;
     silent.Open(1);
     QTRY_COMPARE_WITH_TIMEOUT(silent.InState(QLocalSocket::UnconnectedState), 1, 20000);

@@ -63,6 +63,7 @@ private slots:
     void keysMenusAndButtonsMapToActions();
     void linksOpenTheirAddresses();
     void menuItemsAreTickedAndGrayedByState();
+    void menuItemsNameTheChosenKeys();
 };
 
 void tst_ClientCommands::initTestCase()
@@ -102,7 +103,7 @@ void tst_ClientCommands::everyActionHasOneRowAndEveryKeyOneAction()
         if (row.windowKey)
             QVERIFY(windowKeys.insert(row.windowKey->toCombined()).second);
     }
-    QCOMPARE(int(actions.size()), int(ClientAction::OpenSaveManager));
+    QCOMPARE(int(actions.size()), int(ClientAction::ChooseHotkeys));
     QCOMPARE(mainwnd::RowOf(ClientAction::None), nullptr);
 }
 
@@ -135,6 +136,8 @@ void tst_ClientCommands::keysMenusAndButtonsMapToActions_data()
     QTest::newRow("mute") << Source::Menu << QVariant(ID_CMD_MUTE) << ClientAction::ToggleMute;
     QTest::newRow("saves") << Source::Menu << QVariant(ID_CMD_SAVE_MANAGER)
                            << ClientAction::OpenSaveManager;
+    QTest::newRow("hotkeys") << Source::Menu << QVariant(ID_CMD_HOTKEYS)
+                             << ClientAction::ChooseHotkeys;
     QTest::newRow("nothing chosen") << Source::Menu << QVariant(0u) << ClientAction::None;
     QTest::newRow("unknown item") << Source::Menu << QVariant(12345u) << ClientAction::None;
     QTest::newRow("minimise") << Source::SysGroup << QVariant(0) << ClientAction::Minimise;
@@ -178,6 +181,23 @@ void tst_ClientCommands::menuItemsAreTickedAndGrayedByState()
         QCOMPARE(mainwnd::MenuItemFlags(row, {.muted = true, .inGame = false}),
                  tickedWhenMuted | grayedInLobby);
     }
+}
+
+void tst_ClientCommands::menuItemsNameTheChosenKeys()
+{
+    platform::HotkeyChoice keys = platform::DefaultHotkeys();
+    const auto textOf = [&keys](ClientAction action) {
+        return mainwnd::MenuItemText(*mainwnd::RowOf(action), keys);
+    };
+    QCOMPARE(textOf(ClientAction::ToggleVisible), QStringLiteral("隐藏/恢复(F9)"));
+    platform::SetKeyOf(keys, HotkeyId::Hide, {0xffc9, platform::kModifierControl});
+    platform::SetKeyOf(keys, HotkeyId::Screenshot, {0x70, platform::kModifierAlt});
+    QCOMPARE(textOf(ClientAction::ToggleVisible), QStringLiteral("隐藏/恢复(Ctrl+F12)"));
+    QCOMPARE(textOf(ClientAction::Screenshot), QStringLiteral("截图(Alt+P)"));
+    QCOMPARE(textOf(ClientAction::Refresh), QStringLiteral("刷新(F5)"));
+    // Items without a system-wide key keep their own text, parentheses and all.
+    QCOMPARE(textOf(ClientAction::ZoomIn), TextMenuZoomIn);
+    QCOMPARE(textOf(ClientAction::ChooseHotkeys), TextMenuHotkeys);
 }
 
 QTEST_MAIN(tst_ClientCommands)

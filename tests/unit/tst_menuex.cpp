@@ -108,6 +108,7 @@ void tst_MenuEx::loadsThePopupMenuResource()
                                       ID_CMD_SAVE_MANAGER,
                                       0,
                                       ID_CMD_MUTE,
+                                      ID_CMD_HOTKEYS,
                                       ID_CMD_SCREENSHOT,
                                       ID_CMD_FULLSCREEN,
                                       0,

@@ -1,5 +1,6 @@
 #include "platform/keyholder.h"
 #include "platform/keyholderlink.h"
+#include "platform/playersettings.h"
 #include "platform/sharedkeys.h"
 
 #include <QLocalServer>
@@ -55,6 +56,7 @@ private slots:
     void aMisbehavingClientIsDropped();
     void aMisbehavingHolderIsLeft();
     void anotherClientTakesTheKeysOver();
+    void aChangeOfKeysReachesEveryClient();
 
 private:
     std::unique_ptr<platform::KeyHolder> MakeHolder();
@@ -74,8 +76,8 @@ std::unique_ptr<platform::KeyHolder> tst_SharedKeys::MakeHolder()
     auto lock = std::make_unique<QLockFile>(platform::SharedKeys::LockPath());
     if (!lock->tryLock(0))
         return nullptr;
-    return std::make_unique<platform::KeyHolder>(std::move(lock),
-                                                 platform::SharedKeys::SocketPath());
+    return std::make_unique<platform::KeyHolder>(
+        std::move(lock), platform::SharedKeys::SocketPath(), platform::DefaultHotkeys());
 }
 
 void tst_SharedKeys::keysGoToTheWindowActiveLastAndTheBossKeyToAll()
@@ -172,10 +174,13 @@ void tst_SharedKeys::aMisbehavingHolderIsLeft()
 
 void tst_SharedKeys::anotherClientTakesTheKeysOver()
 {
+    std::vector<std::unique_ptr<PlayerSettings>> settings;
     std::vector<std::unique_ptr<platform::SharedKeys>> clients;
     for (int i = 0; i < 3; ++i) {
+        settings.push_back(std::make_unique<PlayerSettings>(
+            m_runtime->filePath(QStringLiteral("settings%1.conf").arg(i))));
         clients.push_back(std::make_unique<platform::SharedKeys>());
-        clients.back()->Start();
+        clients.back()->Start(*settings.back());
     }
     const auto holders = [&] {
         return std::count_if(clients.begin(), clients.end(),
@@ -189,6 +194,36 @@ void tst_SharedKeys::anotherClientTakesTheKeysOver()
     QTest::qWait(1000);
     QCOMPARE(holders(), 1);
     QVERIFY(!clients.front()->HoldsKeys());
+}
+
+// A change made in a joined client reaches the holder, which tells every client, itself
+// included; a client that joins later is told the keys in effect first.
+void tst_SharedKeys::aChangeOfKeysReachesEveryClient()
+{
+    const std::unique_ptr<platform::KeyHolder> holder = MakeHolder();
+    QVERIFY(holder);
+    QSignalSpy own(holder.get(), &platform::KeyHolder::ownCommand);
+    Member first(platform::SharedKeys::SocketPath());
+    Member second(platform::SharedKeys::SocketPath());
+    QVERIFY(first.ok && second.ok);
+    const auto keysOf = [](const QSignalSpy& spy) {
+        const QList<KeyCommand> commands = Commands(spy);
+        return !commands.isEmpty() && commands.last().kind == KeyCommand::Kind::Keys
+                   ? std::optional(commands.last().keys)
+                   : std::nullopt;
+    };
+    QTRY_COMPARE(keysOf(first.commands), std::optional(platform::DefaultHotkeys()));
+
+    platform::HotkeyChoice chosen = platform::DefaultHotkeys();
+    platform::SetKeyOf(chosen, platform::HotkeyId::Hide, *platform::ParseChord(u"Ctrl+F12"));
+    first.link.Send({.kind = platform::ClientReport::Kind::Keys, .keys = chosen});
+    QTRY_COMPARE(keysOf(own), std::optional(chosen));
+    QTRY_COMPARE(keysOf(first.commands), std::optional(chosen));
+    QTRY_COMPARE(keysOf(second.commands), std::optional(chosen));
+
+    Member later(platform::SharedKeys::SocketPath());
+    QVERIFY(later.ok);
+    QTRY_COMPARE(keysOf(later.commands), std::optional(chosen));
 }
 
 QTEST_MAIN(tst_SharedKeys)

@@ -435,10 +435,11 @@ void tst_VeskDlg::settingsAndTrayMenusShowTheClientsTexts()
     QTRY_COMPARE(dlg.mask(), QRegion(mainwnd::GameWindowRegion(dlg.size())));
     const QStringList expected = {TextMenuRefresh,    TextMenuHideRestore, TextMenuClearCache,
                                   TextMenuSaveManager,
-                                  QString(),          TextMenuMute,        TextMenuScreenshot,
-                                  TextMenuFullScreen, QString(),           TextMenuZoomIn,
-                                  TextMenuZoomOut,    TextMenuZoomReset,   QString(),
-                                  TextMenuNewAccount, QString(),           TextMenuExit};
+                                  QString(),          TextMenuMute,        TextMenuHotkeys,
+                                  TextMenuScreenshot, TextMenuFullScreen,  QString(),
+                                  TextMenuZoomIn,     TextMenuZoomOut,     TextMenuZoomReset,
+                                  QString(),          TextMenuNewAccount,  QString(),
+                                  TextMenuExit};
 
     // The settings button's menu drops from its lower-left corner, moved left as far as it
     // must to stay on the screen.
