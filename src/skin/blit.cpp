@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include <cstdlib>
-
 namespace skin {
 
 namespace {
@@ -11,17 +9,6 @@ namespace {
 bool SameColour(QRgb a, QRgb b)
 {
     return (a & 0xffffffu) == (b & 0xffffffu);
-}
-
-void PlotSquare(QImage& dc, int x, int y, QRgb colour, int penWidth)
-{
-    const int first = -(penWidth - 1) / 2;
-    for (int dy = first; dy < first + penWidth; ++dy) {
-        for (int dx = first; dx < first + penWidth; ++dx) {
-            if (dc.valid(x + dx, y + dy))
-                dc.setPixel(x + dx, y + dy, colour | 0xff000000u);
-        }
-    }
 }
 
 } // namespace
@@ -76,29 +63,6 @@ bool BlitColorKeyed(QImage& destDC, int x, int y, int width, int height, const Q
         }
     }
     return true;
-}
-
-void DrawLine(QImage& dc, int x1, int y1, int x2, int y2, QRgb colour, int penWidth)
-{
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int stepX = x1 < x2 ? 1 : -1;
-    const int stepY = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = x1;
-    int y = y1;
-    while (x != x2 || y != y2) {
-        PlotSquare(dc, x, y, colour, penWidth);
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
 }
 
 } // namespace skin

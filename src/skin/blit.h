@@ -28,7 +28,4 @@ void BlitBitmapColorKeyed(QImage& dc, const QImage& bitmap, int x, int y, int wi
 bool BlitColorKeyed(QImage& destDC, int x, int y, int width, int height, const QImage& srcDC,
                     int srcX, int srcY, int srcWidth, int srcHeight, QRgb key);
 
-// A solid line that, like every classic line primitive, leaves out its end point.
-void DrawLine(QImage& dc, int x1, int y1, int x2, int y2, QRgb colour, int penWidth);
-
 } // namespace skin

@@ -60,7 +60,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Computed from the linked libraries, and loaded at run time.
 for package in libc6 libqt6core6 libqt6widgets6 libqt6webenginecore6 libqt6webenginewidgets6 \
-    libqt6webenginecore6-bin libxcb1 fonts-wqy-microhei qt6-qpa-plugins qt6-translations-l10n \
+    libqt6webenginecore6-bin libxcb1 libxcb-shape0 fonts-wqy-microhei qt6-qpa-plugins qt6-translations-l10n \
     xdg-utils; do
     grep -qE "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package"
 done

@@ -60,8 +60,6 @@ private slots:
     void blitBitmapCopiesTheSourceRectangle();
     void colourKeyedCopy_data();
     void colourKeyedCopy();
-    void drawLineLeavesOutItsEndPoint_data();
-    void drawLineLeavesOutItsEndPoint();
     void memDCCopiesOnceUnlessTold_data();
     void memDCCopiesOnceUnlessTold();
 };
@@ -159,45 +157,6 @@ void tst_SkinPrimitives::colourKeyedCopy()
     skin::BlitBitmapColorKeyed(viaBitmap, source, target.x(), target.y(), target.width(),
                                target.height(), 0, 0, source.width(), source.height(), kKeyColour);
     QCOMPARE(viaBitmap, dc);
-}
-
-void tst_SkinPrimitives::drawLineLeavesOutItsEndPoint_data()
-{
-    QTest::addColumn<QLine>("line");
-    QTest::addColumn<QList<QPoint>>("painted");
-
-    QList<QPoint> column;
-    for (int y = 28; y < 100; ++y)
-        column << QPoint(0, y);
-    QTest::newRow("vertical (0,28)-(0,100)") << QLine(0, 28, 0, 100) << column;
-    QTest::newRow("horizontal") << QLine(2, 5, 6, 5)
-                                << QList<QPoint>{{2, 5}, {3, 5}, {4, 5}, {5, 5}};
-    QTest::newRow("backwards") << QLine(6, 5, 2, 5)
-                               << QList<QPoint>{{6, 5}, {5, 5}, {4, 5}, {3, 5}};
-    QTest::newRow("diagonal") << QLine(1, 1, 4, 4) << QList<QPoint>{{1, 1}, {2, 2}, {3, 3}};
-    QTest::newRow("single point paints nothing") << QLine(3, 3, 3, 3) << QList<QPoint>{};
-    QTest::newRow("off the surface is clipped")
-        << QLine(-2, 1, 2, 1) << QList<QPoint>{{0, 1}, {1, 1}};
-}
-
-void tst_SkinPrimitives::drawLineLeavesOutItsEndPoint()
-{
-    QFETCH(QLine, line);
-    QFETCH(QList<QPoint>, painted);
-
-    QImage dc = Filled(8, 110, kRed);
-    skin::DrawLine(dc, line.x1(), line.y1(), line.x2(), line.y2(), kBlue, 1);
-
-    QList<QPoint> actual;
-    for (int y = 0; y < dc.height(); ++y) {
-        for (int x = 0; x < dc.width(); ++x) {
-            if (dc.pixel(x, y) == kBlue)
-                actual << QPoint(x, y);
-        }
-    }
-    std::sort(painted.begin(), painted.end(),
-              [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
-    QCOMPARE(actual, painted);
 }
 
 void tst_SkinPrimitives::memDCCopiesOnceUnlessTold_data()
