@@ -317,6 +317,18 @@ QImage WindowScreenshot(WindowId window)
     return Capture(QString::number(window));
 }
 
+int ProblemTextPixels(const QImage& shot)
+{
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            count += qRed(pixel) > 180 && qGreen(pixel) > 110 && qBlue(pixel) < 160;
+        }
+    }
+    return count;
+}
+
 namespace {
 
 // The tray host wraps each docked window in a socket window inside one of its panels.

@@ -44,6 +44,8 @@ QImage Screenshot();
 // The window's own pixels, in window coordinates: where the screen has no pixels to read
 // (a rootless X server under a Wayland compositor).
 QImage WindowScreenshot(WindowId window);
+// The pixels of the light orange in which the client's dialogs explain a refused input.
+int ProblemTextPixels(const QImage& shot);
 // The process's icon in the notification area; 0 while it has none there.
 WindowId TrayIcon(qint64 pid);
 // Where the process's tray icon sits once the tray host has stopped moving it (when a client

@@ -24,15 +24,7 @@ QString TitleOf(const QString& account)
 int ProblemTextPixels(e2e::WindowId dialog)
 {
     const QRect area(e2e::WindowGeometry(dialog).topLeft() + QPoint(11, 74), QSize(251, 34));
-    const QImage shot = e2e::Screenshot().copy(area);
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            count += qRed(pixel) > 180 && qGreen(pixel) > 110 && qBlue(pixel) < 160;
-        }
-    }
-    return count;
+    return e2e::ProblemTextPixels(e2e::Screenshot().copy(area));
 }
 
 // The client's dialogs that ask for an account. Filtered here, as a search by a title that is

@@ -22,9 +22,11 @@ bool Drag(const QPoint& from, const QPoint& to, int pixelsPerStep = 2)
         std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / pixelsPerStep);
     for (int step = 1; step <= steps; ++step) {
         const QPoint point = from + delta * step / steps;
+        // A window manager that takes a move over starts from where the pointer is when it
+        // does: after the first step it is given the time a busy machine needs for that.
         arguments << QStringLiteral("mousemove") << QString::number(point.x())
                   << QString::number(point.y()) << QStringLiteral("sleep")
-                  << QStringLiteral("0.01");
+                  << QString::fromLatin1(step == 1 ? "0.3" : "0.01");
     }
     arguments << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
               << QStringLiteral("1");

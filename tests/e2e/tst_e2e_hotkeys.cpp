@@ -57,15 +57,7 @@ QImage ProblemArea(e2e::WindowId dialog)
 // The pixels of the light orange text that explains a refused key, in its place in the dialog.
 int ProblemTextPixels(e2e::WindowId dialog)
 {
-    const QImage shot = ProblemArea(dialog);
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            count += qRed(pixel) > 180 && qGreen(pixel) > 110 && qBlue(pixel) < 160;
-        }
-    }
-    return count;
+    return e2e::ProblemTextPixels(ProblemArea(dialog));
 }
 
 // Pixels of the light yellow a row shows while it waits for its key, in the hide row.

@@ -81,8 +81,8 @@ void tst_E2eTray::minimisedGameComesBackAsItWas()
                                   10000);
         if (e2e::WindowManager() == QStringLiteral("i3"))
             QEXPECT_FAIL("",
-                         "i3 maps the window again with room for a title bar it does not draw, "
-                         "so the window it brings back is short of the screen by that bar",
+                         "i3 manages the window shown again as a new one and places it 28 pixels "
+                         "short of the screen's height, where the client cannot move it back",
                          Abort);
         QTRY_COMPARE(e2e::WindowGeometry(window), game);
         QTRY_COMPARE(e2e::ActiveWindow(), window);
