@@ -5,7 +5,7 @@
 # with --other-desktops, which runs them alone (.ci/run runs both ways).
 set -euo pipefail
 cd "$(dirname "$0")"
-labels=(-LE '^(wm|wm-i3|wayland)$')
+labels=(-LE '^(wm|wayland)$')
 if [[ "${1:-}" == "--other-desktops" ]]; then
     labels=(-L '^(wm|wayland)$')
     shift

@@ -79,12 +79,14 @@ void tst_E2eTray::minimisedGameComesBackAsItWas()
         QVERIFY(e2e::Xdotool(input));
         QTRY_COMPARE_WITH_TIMEOUT(e2e::VisibleWindows(pid, kTitle), QList<e2e::WindowId>{window},
                                   10000);
-        if (e2e::WindowManager() == QStringLiteral("i3"))
-            QEXPECT_FAIL("",
-                         "i3 manages the window shown again as a new one and places it 28 pixels "
-                         "short of the screen's height, where the client cannot move it back",
-                         Abort);
-        QTRY_COMPARE(e2e::WindowGeometry(window), game);
+        if (e2e::WindowManager() == QStringLiteral("i3")) {
+            // A tiling manager tiles a window shown again: it fills the workspace, which
+            // leaves out the tray's panel at the bottom.
+            QTRY_VERIFY(e2e::WindowGeometry(window).topLeft() == game.topLeft() &&
+                        e2e::WindowGeometry(window).width() == game.width());
+        } else {
+            QTRY_COMPARE(e2e::WindowGeometry(window), game);
+        }
         QTRY_COMPARE(e2e::ActiveWindow(), window);
     }
 }
