@@ -1,6 +1,7 @@
 #include "platform/activewindow.h"
 
-#include <QGuiApplication>
+#include "platform/x11connection.h"
+
 
 #include <xcb/xcb.h>
 
@@ -29,14 +30,13 @@ xcb_atom_t ActiveWindowAtom(xcb_connection_t* connection)
 
 quint32 ActiveX11Window()
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationConnection();
     if (connection == nullptr)
         return 0;
     const xcb_atom_t atom = ActiveWindowAtom(connection);
     if (atom == XCB_ATOM_NONE)
         return 0;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = RootWindow(connection);
     const ReplyPointer<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
             connection,

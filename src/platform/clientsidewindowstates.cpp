@@ -1,9 +1,9 @@
 #include "platform/clientsidewindowstates.h"
 
 #include "platform/platformlog.h"
+#include "platform/x11connection.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QWidget>
@@ -36,12 +36,11 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 
 ManagedStates WindowManagerStates()
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = ApplicationConnection();
     // Without X (the offscreen platform), Qt's own states are all there is.
-    if (x11 == nullptr || x11->connection() == nullptr)
+    if (connection == nullptr)
         return {};
-    xcb_connection_t* connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = RootWindow(connection);
     const std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> reply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,

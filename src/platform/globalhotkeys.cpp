@@ -1,6 +1,7 @@
 #include "platform/globalhotkeys.h"
 
 #include "platform/platformlog.h"
+#include "platform/x11connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,8 +26,7 @@ struct KeySymbolsDeleter {
 };
 using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
 
-// The application's X connection and root window; a null connection without one (the
-// offscreen platform answers as X11 without a connection).
+// The application's X connection and root window; a null connection without one.
 struct X11Root {
     xcb_connection_t* connection = nullptr;
     std::uint32_t root = 0;
@@ -34,11 +34,10 @@ struct X11Root {
 
 X11Root ApplicationRoot()
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr)
+    xcb_connection_t* connection = ApplicationConnection();
+    if (connection == nullptr)
         return {};
-    xcb_connection_t* connection = x11->connection();
-    return {connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root};
+    return {connection, RootWindow(connection)};
 }
 
 std::uint8_t KeycodeFor(xcb_connection_t* connection, std::uint32_t keysym)

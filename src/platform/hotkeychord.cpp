@@ -97,13 +97,14 @@ std::optional<std::uint32_t> KeysymNamed(QStringView name)
 
 struct ModifierName {
     std::uint16_t mask;
+    Qt::KeyboardModifier qtModifier;
     const char* name;
 };
 // In the order they are written.
 constexpr std::array<ModifierName, 3> kModifierNames = {{
-    {kModifierControl, "Ctrl"},
-    {kModifierAlt, "Alt"},
-    {kModifierShift, "Shift"},
+    {kModifierControl, Qt::ControlModifier, "Ctrl"},
+    {kModifierAlt, Qt::AltModifier, "Alt"},
+    {kModifierShift, Qt::ShiftModifier, "Shift"},
 }};
 
 std::size_t IndexOf(HotkeyId id)
@@ -218,12 +219,10 @@ bool IsModifierKey(int qtKey)
 std::uint16_t ChordModifiersOf(Qt::KeyboardModifiers modifiers)
 {
     std::uint16_t mask = 0;
-    if (modifiers & Qt::ControlModifier)
-        mask |= kModifierControl;
-    if (modifiers & Qt::AltModifier)
-        mask |= kModifierAlt;
-    if (modifiers & Qt::ShiftModifier)
-        mask |= kModifierShift;
+    for (const ModifierName& modifier : kModifierNames) {
+        if (modifiers & modifier.qtModifier)
+            mask |= modifier.mask;
+    }
     return mask;
 }
 
@@ -231,9 +230,8 @@ QKeyCombination QtKeyOf(const HotkeyChord& chord)
 {
     const std::optional<NamedKey> key = FindKey(chord.keysym);
     Qt::KeyboardModifiers modifiers;
-    modifiers.setFlag(Qt::ControlModifier, chord.modifiers & kModifierControl);
-    modifiers.setFlag(Qt::AltModifier, chord.modifiers & kModifierAlt);
-    modifiers.setFlag(Qt::ShiftModifier, chord.modifiers & kModifierShift);
+    for (const ModifierName& modifier : kModifierNames)
+        modifiers.setFlag(modifier.qtModifier, chord.modifiers & modifier.mask);
     return QKeyCombination(modifiers, key ? key->qtKey : Qt::Key_unknown);
 }
 

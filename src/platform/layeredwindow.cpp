@@ -2,8 +2,8 @@
 
 #include "platform/devicepixels.h"
 #include "platform/platformlog.h"
+#include "platform/x11connection.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/shape.h>
@@ -29,10 +29,9 @@ std::vector<xcb_rectangle_t> XcbRectangles(const QRegion& region)
 
 void SetX11BoundingShape(QWidget* window, const QRegion& devicePixels)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr)
+    xcb_connection_t* connection = ApplicationConnection();
+    if (connection == nullptr)
         return;
-    xcb_connection_t* connection = x11->connection();
     const std::vector<xcb_rectangle_t> rectangles = XcbRectangles(devicePixels);
     const xcb_void_cookie_t cookie = xcb_shape_rectangles_checked(
         connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,

@@ -1,6 +1,7 @@
 #include "platform/pointerposition.h"
 
-#include <QGuiApplication>
+#include "platform/x11connection.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -12,8 +13,7 @@ namespace platform {
 
 std::optional<QPointF> PointerInWindow(const QWidget& window)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationConnection();
     if (connection == nullptr)
         return std::nullopt;
     const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
