@@ -254,6 +254,10 @@ void tst_E2eGame::leavingWithoutPromptAsksTheSkinnedDialog()
     const QSize screen = e2e::ScreenSize();
     const QPoint close(screen.width() - 86 + 28 + 29 + 16, 14);
     const QString caption = QStringLiteral("KivoOrvane【7】区");
+    // The title follows the game page once it is in place, which is after the window has grown;
+    // the page's zoom report shows it is.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !m_lobby->demo.Requests().filter(QStringLiteral("page=%2Fgame.php")).isEmpty(), 20000);
 
     QVERIFY(e2e::ClickAt(close));
     const e2e::WindowId dialog = e2e::WaitForQuestion(m_lobby->client->Pid(), m_lobby->window);
