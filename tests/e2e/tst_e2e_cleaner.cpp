@@ -37,6 +37,16 @@ QStringList CachedEntries()
     return entries;
 }
 
+// The files among these that are still there. A clean is judged by the entries it found:
+// the engine may cache what the page asks for afterwards, such as its icon, which it fetches
+// late.
+QStringList StillThere(const QStringList& files)
+{
+    QStringList there = files;
+    there.removeIf([](const QString& file) { return !QFile::exists(file); });
+    return there;
+}
+
 QString FlashFolder()
 {
     return QDir::homePath() + QStringLiteral("/.macromedia/Flash_Player");
@@ -192,12 +202,14 @@ void tst_E2eCleaner::cleanerEmptiesTheCachesAndKeepsTheLogin()
     QVERIFY(e2e::ClickUntilRequested(*m_demo, browser + kGuestLink,
                                      QStringLiteral("GET /lander/guest")));
     QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
+    const QStringList cached = CachedEntries();
 
     CleanFromTheTrayMenu({kBrowserBox});
     if (QTest::currentTestFailed())
         return;
 
-    QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(StillThere(cached).isEmpty(),
+                              qPrintable(StillThere(cached).join(u' ')), 20000);
     // Only the resource host's folders went, wherever they lay; sites whose names merely
     // contain the host keep theirs.
     QTRY_VERIFY(!QFile::exists(FlashFolder() + QStringLiteral("/#SharedObjects/K3X9/localhost")));
@@ -239,10 +251,12 @@ void tst_E2eCleaner::flashSavesOfTheResourceHostGo()
 
     // The browser clean leaves the saves alone: the page reports no change after it.
     QTRY_VERIFY_WITH_TIMEOUT(!CachedEntries().isEmpty(), 20000);
+    const QStringList cached = CachedEntries();
     CleanFromTheTrayMenu({kBrowserBox, kFlashBox});
     if (QTest::currentTestFailed())
         return;
-    QTRY_VERIFY_WITH_TIMEOUT(CachedEntries().isEmpty(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(StillThere(cached).isEmpty(),
+                              qPrintable(StillThere(cached).join(u' ')), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(CleanerWindows().size(), 1, 20000);
     QVERIFY(!QTest::qWaitFor(
         [&] {
