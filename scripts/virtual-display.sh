@@ -20,10 +20,12 @@ start_virtual_display() {
 
 start_x_server() {
     # Xvfb picks a free display itself and reports its number: choosing one from the lock
-    # files races with a server of an earlier run that is still going away.
+    # files races with a server of an earlier run that is still going away. Without -noreset
+    # the server resets whenever its last client leaves, as the readiness probe below does,
+    # and refuses whoever connects during the reset: the window manager, one start in ten.
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${VESK_SCREEN_SIZE:-1280x1024}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${VESK_SCREEN_SIZE:-1280x1024}x24" -nolisten tcp -noreset \
         3>"$number_file" >/dev/null 2>&1 &
     VIRTUAL_DISPLAY_PIDS+=($!)
     local server=$!
