@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -59,7 +60,16 @@ void CWebBrowser2::Navigate(const QString& url)
 
 void CWebBrowser2::Refresh()
 {
-    m_page->triggerAction(QWebEnginePage::Reload);
+    // The engine reloads the page it shows. Until the first page arrives that is the blank
+    // page the view starts on, and reloading it drops the page on its way: the window stayed
+    // blank, and every further reload kept it so.
+    const QUrl shown = m_page->history()->currentItem().url();
+    const bool firstPageOnItsWay =
+        (shown.isEmpty() || shown == QUrl(QStringLiteral("about:blank"))) && m_page->url() != shown;
+    if (firstPageOnItsWay)
+        m_page->load(m_page->url());
+    else
+        m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void CWebBrowser2::Stop()

@@ -165,6 +165,7 @@ private slots:
     void unreachableLandingPageIsTriedAgainUntilItLoads();
     void noRetryWhileTheWindowIsHidden();
     void silentServerIsShownAsFailedAndTriedAgain();
+    void refreshWhileTheFirstPageLoadsAsksForItAgain();
     void deadRendererIsReloadedOnceThenExplained();
 
 private:
@@ -262,6 +263,20 @@ void tst_E2ePageFailures::silentServerIsShownAsFailedAndTriedAgain()
     QVERIFY(milliseconds(asked.elapsed()) >= kStallBound - std::chrono::seconds(1));
     QCOMPARE(silent.CountRequests(kLanding), 1);
     QTRY_VERIFY_WITH_TIMEOUT(silent.CountRequests(kLanding) == 2, RetriesWithin(1));
+}
+
+// F5 before the first page has arrived asks for that page again, as F5 does on any page; the
+// blank page the window starts on is not what the player wants back.
+void tst_E2ePageFailures::refreshWhileTheFirstPageLoadsAsksForItAgain()
+{
+    SilentServer silent;
+    QVERIFY(silent.IsListening());
+    StartClient(silent.Url(QStringLiteral("/lander/wex")));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.CountRequests(kLanding) == 1, 30000);
+    QVERIFY(e2e::PressKey(QStringLiteral("F5")));
+    // Well before the stall bound, whose retry would ask again anyway.
+    QTRY_VERIFY_WITH_TIMEOUT(silent.CountRequests(kLanding) == 2,
+                             static_cast<int>(milliseconds(kStallBound / 3).count()));
 }
 
 void tst_E2ePageFailures::deadRendererIsReloadedOnceThenExplained()
