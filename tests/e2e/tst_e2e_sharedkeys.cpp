@@ -17,6 +17,7 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,9 +105,9 @@ private slots:
 
 private:
     // Activates the window and presses F5 until the platform sees the landing page at
-    // address again (a reload made while the page still loads merges into that load); true
-    // when it did, and the other landing page was not asked for meanwhile.
-    bool RefreshReaches(e2e::WindowId window, const QString& address, const QString& other);
+    // address again (a reload made while the page still loads merges into that load). Empty
+    // when it did and the other landing page was not asked for meanwhile, else what went wrong.
+    QString RefreshReaches(e2e::WindowId window, const QString& address, const QString& other);
 
     std::unique_ptr<e2e::LobbySession> m_lobby;
     std::unique_ptr<e2e::Client> m_second;
@@ -166,32 +167,50 @@ void tst_E2eSharedKeys::bossKeyHidesAndShowsEveryClient()
     QTRY_VERIFY(Shown(first) && Shown(*m_second));
 }
 
-bool tst_E2eSharedKeys::RefreshReaches(e2e::WindowId window, const QString& address,
-                                       const QString& other)
+QString tst_E2eSharedKeys::RefreshReaches(e2e::WindowId window, const QString& address,
+                                          const QString& other)
 {
     if (!e2e::Xdotool({QStringLiteral("windowactivate"), QString::number(window)}) ||
         !QTest::qWaitFor([&] { return e2e::ActiveWindow() == window; }, 10000))
-        return false;
+        return QStringLiteral("window %1 did not become active").arg(window);
     const DemoPlatform& demo = m_lobby->demo;
     const QString request = QStringLiteral("GET ") + address;
     const int before = demo.CountRequests(request);
     const int otherBefore = demo.CountRequests(QStringLiteral("GET ") + other);
     for (int press = 0; press < 5 && demo.CountRequests(request) == before; ++press) {
         if (!e2e::PressKey(QStringLiteral("F5")))
-            return false;
+            return QStringLiteral("F5 could not be pressed");
         (void)QTest::qWaitFor([&] { return demo.CountRequests(request) > before; }, 3000);
     }
-    return demo.CountRequests(request) > before &&
-           demo.CountRequests(QStringLiteral("GET ") + other) == otherBefore;
+    if (demo.CountRequests(request) > before &&
+        demo.CountRequests(QStringLiteral("GET ") + other) == otherBefore)
+        return {};
+    const auto linesWith = [](const QString& log, const QString& part) {
+        return log.split(u'\n').filter(part).join(u'\n');
+    };
+    return QStringLiteral("%1 asked for %2 times, %3 %4 times more; active window %5 of %6.\n"
+                          "The holder:\n%7\nThe second:\n%8")
+        .arg(address)
+        .arg(demo.CountRequests(request) - before)
+        .arg(other)
+        .arg(demo.CountRequests(QStringLiteral("GET ") + other) - otherBefore)
+        .arg(e2e::ActiveWindow())
+        .arg(window)
+        .arg(linesWith(m_lobby->client->Log(), QStringLiteral("goes to client")),
+             linesWith(m_second->Log(), QStringLiteral("became active")));
 }
 
 void tst_E2eSharedKeys::refreshGoesToTheWindowActiveLast()
 {
     const QString firstLanding = QStringLiteral("/lander/wex");
     // The second, which does not hold the keys, and the holder, and the second again.
-    QVERIFY(RefreshReaches(m_secondWindow, kSecondLanding, firstLanding));
-    QVERIFY(RefreshReaches(m_lobby->window, firstLanding, kSecondLanding));
-    QVERIFY(RefreshReaches(m_secondWindow, kSecondLanding, firstLanding));
+    for (const auto& [window, landing, other] :
+         {std::tuple{m_secondWindow, kSecondLanding, firstLanding},
+          std::tuple{m_lobby->window, firstLanding, kSecondLanding},
+          std::tuple{m_secondWindow, kSecondLanding, firstLanding}}) {
+        const QString failure = RefreshReaches(window, landing, other);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 }
 
 void tst_E2eSharedKeys::anotherClientTakesTheKeysOver_data()
