@@ -9,6 +9,7 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-declarative-dev
     libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libgl-dev libxkbcommon-dev libfontconfig-dev
+    libpsl-dev liblzma-dev zlib1g-dev
 )
 run_packages=(fonts-wqy-microhei qt6-qpa-plugins qt6-translations-l10n xdg-utils)
 test_packages=(

@@ -2,7 +2,7 @@
 
 QString PlatformOrigin(const HostPorts& ports)
 {
-    return "http://127.0.0.1:" + QString::number(ports.platform);
+    return "http://localhost:" + QString::number(ports.platform);
 }
 
 QString ResourceOrigin(const HostPorts& ports)
@@ -12,5 +12,5 @@ QString ResourceOrigin(const HostPorts& ports)
 
 QString GameServerOrigin(const HostPorts& ports)
 {
-    return "http://localhost:" + QString::number(ports.platform);
+    return "http://127.0.0.1:" + QString::number(ports.platform);
 }

@@ -45,7 +45,7 @@ struct Reply {
 struct Platform {
     QTemporaryDir dir;
     QProcess process;
-    QUrl address;   // http://127.0.0.1:PORT/
+    QUrl address;   // http://127.0.0.1:PORT/ (announced as http://localhost:PORT/)
     QUrl resources; // http://localhost:RPORT/
     quint16 socketPort = 0;
 
@@ -79,7 +79,7 @@ QString Start(Platform& platform, const QStringList& arguments)
         else if (!process.waitForReadyRead(int(deadline.remainingTime())))
             return "no addresses announced: " + process.readAllStandardError();
     }
-    static const QRegularExpression pattern(R"(^http://127\.0\.0\.1:([1-9]\d*)/\n)"
+    static const QRegularExpression pattern(R"(^http://localhost:([1-9]\d*)/\n)"
                                             R"(http://localhost:([1-9]\d*)/\n)"
                                             R"(socket 127\.0\.0\.1:([1-9]\d*)\n$)");
     const QRegularExpressionMatch match = pattern.match(announced);
@@ -696,7 +696,7 @@ void TestDemoPlatform::onlineConfigPointsAtTheGameServers()
     QCOMPARE(config.queryItems().size(), 4);
     QCOMPARE(config.queryItemValue("server", QUrl::FullyDecoded), "十二区 (双线)");
     QCOMPARE(config.queryItemValue("score", QUrl::FullyDecoded),
-             QStringLiteral("http://localhost:%1/game/score").arg(m_platform.address.port()));
+             QStringLiteral("http://127.0.0.1:%1/game/score").arg(m_platform.address.port()));
     QCOMPARE(config.queryItemValue("socketHost"), "127.0.0.1");
     QCOMPARE(config.queryItemValue("socketPort"), QString::number(m_platform.socketPort));
 }

@@ -1,57 +1,54 @@
 #include "flash/addressreach.h"
 
-#include "flash/addressspace.h"
-
 #include <QHostInfo>
-
-#include <optional>
+#include <QNetworkInterface>
 
 namespace flash {
 
 namespace {
 
-// The space a host's addresses lie in: for a page the most public of them, for a target the
-// most private, so that neither can pass for less than it is.
-void ResolveSpace(const QString& host, bool mostPublic, QObject* context,
-                  std::function<void(std::optional<AddressSpace>)> then)
+bool IsLocalhostName(const QString& host)
 {
-    const auto pick = [mostPublic](const QList<QHostAddress>& addresses) {
-        std::optional<AddressSpace> space;
-        for (const QHostAddress& address : addresses) {
-            const AddressSpace each = AddressSpaceOf(address);
-            if (!space || (mostPublic ? each > *space : each < *space))
-                space = each;
-        }
-        return space;
-    };
-    const QHostAddress literal(host);
-    if (!literal.isNull()) {
-        then(pick({literal}));
-        return;
+    const QString name = host.toLower();
+    return name == u"localhost" || name.endsWith(u".localhost");
+}
+
+Reach FirstReachable(AddressSpace page, const QList<QHostAddress>& addresses)
+{
+    if (addresses.isEmpty())
+        return {std::nullopt, QStringLiteral("the target's host does not resolve")};
+    const QList<QHostAddress> machine = QNetworkInterface::allAddresses();
+    for (const QHostAddress& address : addresses) {
+        if (MayReach(page, AddressSpaceOf(address, machine)))
+            return {address, {}};
     }
-    QHostInfo::lookupHost(host, context, [pick, then](const QHostInfo& info) {
-        then(info.error() == QHostInfo::NoError ? pick(info.addresses()) : std::nullopt);
-    });
+    return {std::nullopt,
+            QStringLiteral("a page may not reach an address more private than its own")};
 }
 
 } // namespace
 
-void CheckReach(const QUrl& pageOrigin, const QUrl& target, QObject* context,
-                std::function<void(const QString& refusal)> then)
+AddressSpace PageSpace(const QUrl& pageOrigin, const QList<QHostAddress>& machine)
 {
-    ResolveSpace(pageOrigin.host(), true, context, [target, context, then](auto page) {
-        if (!page) {
-            then(QStringLiteral("the page's host does not resolve"));
-            return;
-        }
-        ResolveSpace(target.host(), false, context, [page, then](auto reached) {
-            if (!reached)
-                then(QStringLiteral("the target's host does not resolve"));
-            else if (!MayReach(*page, *reached))
-                then(QStringLiteral("a page may not reach an address more private than its own"));
-            else
-                then({});
-        });
+    const QString host = pageOrigin.host();
+    const QHostAddress literal(host);
+    if (!literal.isNull())
+        return AddressSpaceOf(literal, machine);
+    return IsLocalhostName(host) ? AddressSpace::Loopback : AddressSpace::Public;
+}
+
+void ResolveReach(const QUrl& pageOrigin, const QString& host, QObject* context,
+                  std::function<void(const Reach&)> then)
+{
+    const AddressSpace page = PageSpace(pageOrigin, QNetworkInterface::allAddresses());
+    const QHostAddress literal(host);
+    if (!literal.isNull()) {
+        then(FirstReachable(page, {literal}));
+        return;
+    }
+    QHostInfo::lookupHost(host, context, [page, then](const QHostInfo& info) {
+        then(FirstReachable(page, info.error() == QHostInfo::NoError ? info.addresses()
+                                                                     : QList<QHostAddress>{}));
     });
 }
 

@@ -18,20 +18,21 @@ bool InAny(const QHostAddress& address, const QList<Subnet>& subnets)
 
 } // namespace
 
-AddressSpace AddressSpaceOf(const QHostAddress& address)
+AddressSpace AddressSpaceOf(const QHostAddress& address, const QList<QHostAddress>& machine)
 {
+    // "This host" addresses connect to the machine itself.
     static const QList<Subnet> loopback = {
         QHostAddress::parseSubnet(QStringLiteral("127.0.0.0/8")),
         QHostAddress::parseSubnet(QStringLiteral("::1/128")),
+        QHostAddress::parseSubnet(QStringLiteral("0.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("::/128")),
     };
     static const QList<Subnet> privateUse = {
-        QHostAddress::parseSubnet(QStringLiteral("0.0.0.0/8")),
         QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
         QHostAddress::parseSubnet(QStringLiteral("100.64.0.0/10")),
         QHostAddress::parseSubnet(QStringLiteral("169.254.0.0/16")),
         QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
         QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
-        QHostAddress::parseSubnet(QStringLiteral("::/128")),
         QHostAddress::parseSubnet(QStringLiteral("fc00::/7")),
         QHostAddress::parseSubnet(QStringLiteral("fe80::/10")),
     };
@@ -39,7 +40,10 @@ AddressSpace AddressSpaceOf(const QHostAddress& address)
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     const QHostAddress judged = isV4 ? QHostAddress(v4) : address;
-    if (InAny(judged, loopback))
+    const bool ours = std::any_of(machine.begin(), machine.end(), [&](const QHostAddress& own) {
+        return own.isEqual(judged, QHostAddress::TolerantConversion);
+    });
+    if (ours || InAny(judged, loopback))
         return AddressSpace::Loopback;
     if (InAny(judged, privateUse))
         return AddressSpace::Private;

@@ -15,7 +15,8 @@ constexpr qint64 kReadAhead = 1024 * 1024;
 
 } // namespace
 
-AnswerReader::AnswerReader(QNetworkReply& reply) : QObject(&reply), m_reply(reply)
+AnswerReader::AnswerReader(QNetworkReply& reply, std::shared_ptr<flash::ShareHold> hold)
+    : QObject(&reply), m_reply(reply), m_hold(std::move(hold))
 {
     reply.setReadBufferSize(kReadAhead);
     m_window.setInterval(kPaceWindowMs);
@@ -37,8 +38,17 @@ void AnswerReader::Reserve()
     const qint64 length = m_reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (length > flash::kMaxResponseBody)
         Fail(QStringLiteral("an answer over %1 bytes").arg(flash::kMaxResponseBody));
-    else if (length > m_body.capacity())
+    else if (length > m_body.capacity() && Hold(length))
         m_body.reserve(length);
+}
+
+// Counts size bytes against the frame's share; fails the transfer when the share is spent.
+bool AnswerReader::Hold(qint64 size)
+{
+    if (size <= m_hold->Held() || m_hold->Grow(size - m_hold->Held()))
+        return true;
+    Fail(QStringLiteral("the page holds too much memory in answers not yet read"));
+    return false;
 }
 
 void AnswerReader::Read()
@@ -52,6 +62,8 @@ void AnswerReader::Read()
         Fail(QStringLiteral("an answer over %1 bytes").arg(flash::kMaxResponseBody));
         return;
     }
+    if (!Hold(m_body.size() + chunk.size()))
+        return;
     m_body += chunk;
     m_bytesInWindow += chunk.size();
     if (!m_window.isActive() && m_reply.isRunning())

@@ -225,15 +225,17 @@ QList<QUrl> PolicyFilesFor(const QUrl& target)
         return {};
     const QUrl origin = target.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath |
                                         QUrl::RemoveQuery | QUrl::RemoveFragment);
-    const auto at = [&origin](const QString& folder) {
+    const auto at = [&origin](QStringView folder) {
         QUrl file = origin;
-        file.setPath(folder + QStringLiteral("crossdomain.xml"), QUrl::TolerantMode);
+        file.setPath(folder.toString() + QStringLiteral("crossdomain.xml"), QUrl::TolerantMode);
         return file;
     };
-    QList<QUrl> files = {at(QStringLiteral("/"))};
-    for (QString folder = FolderOf(target); folder != u"/";
-         folder.truncate(folder.lastIndexOf(u'/', -2) + 1))
-        files << at(folder);
+    QList<QUrl> files = {at(u"/")};
+    // One pass over the folder's path, stopping at the bound: an address may be megabytes.
+    const QString folder = FolderOf(target);
+    for (qsizetype end = folder.indexOf(u'/', 1);
+         end > 0 && files.size() <= kPolicyFolders; end = folder.indexOf(u'/', end + 1))
+        files << at(QStringView(folder).left(end + 1));
     return files;
 }
 

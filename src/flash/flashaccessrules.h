@@ -46,9 +46,13 @@ AccessDecision DecideDataAccess(const QList<QUrl>& movieUrls, const QUrl& target
                                 const FetchedPolicy& master, const QList<FetchedPolicy>& others,
                                 const QStringList& requestHeaders);
 
+// How deep below the root a folder's policy file is still read.
+inline constexpr qsizetype kPolicyFolders = 4;
+
 // Which policy files may matter for target, in the order to read them: the master first, then
-// the crossdomain.xml of target's folder and of every folder above it up to (not including)
-// the root (the files a movie could name with loadPolicyFile).
+// the crossdomain.xml of the folders on target's path from the root down, at most
+// kPolicyFolders of them (the files a movie could name with loadPolicyFile, as far down as
+// sites keep them; the emulator does not pass a movie's own choice on).
 QList<QUrl> PolicyFilesFor(const QUrl& target);
 
 // Whether a movie loaded from one of movieUrls may open a TCP socket to host:port.

@@ -9,6 +9,7 @@
 #include "flash/ruffleconfig.h"
 #include "flash/ruffleinjection.h"
 #include "flash/socketbridge.h"
+#include "flash/toppagewatch.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
@@ -47,6 +48,7 @@ void EnableFlashContent(QWebEngineProfile* profile)
                                      new FlashSchemeHandler(std::move(files), profile));
     auto* route = new NetworkRoute(profile, profile);
     auto* sockets = new SocketBridge(*route, profile);
+    profile->setUrlRequestInterceptor(new TopPageWatch(*route, profile));
     profile->installUrlSchemeHandler(kNetScheme, new NetSchemeHandler(*route, *sockets, profile));
     profile->scripts()->insert(RuffleInjectionScript(RuffleConfig(base, font), base,
                                                      base.resolved(QUrl(kLoader)), RouteAddress()));

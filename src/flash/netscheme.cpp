@@ -1,6 +1,5 @@
 #include "flash/netscheme.h"
 
-#include "flash/flashlog.h"
 #include "flash/networkroute.h"
 #include "flash/socketbridge.h"
 
@@ -37,8 +36,9 @@ void NetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     const flash::RouteParse parsed = flash::ParseRouteRequest(job->requestUrl());
     if (job->requestMethod() != "GET" || !parsed.request) {
-        qCWarning(lcFlash, "Refused a malformed Flash request of %s: %s",
-                  qPrintable(job->initiator().toString()), qPrintable(parsed.error));
+        const QString page = flash::OriginKey(job->initiator());
+        m_route.Log().Warn(page, QStringLiteral("Refused a malformed Flash request of %1: %2")
+                                     .arg(page, parsed.error));
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
@@ -52,6 +52,7 @@ void NetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
                 job->fail(QWebEngineUrlRequestJob::RequestDenied);
                 return;
             }
-            job->reply("application/octet-stream", flash::OpenRouteAnswer(*result.answer, job));
+            job->reply("application/octet-stream",
+                       flash::OpenRouteAnswer(*result.answer, result.holds, job));
         });
 }

@@ -3,26 +3,30 @@
 #include "flash/addressreach.h"
 #include "flash/answerreader.h"
 #include "flash/displaycontent.h"
-#include "flash/flashlog.h"
+#include "flash/pinnedrequest.h"
 #include "flash/profilecookiejar.h"
+#include "flash/sites.h"
 
 #include <QDir>
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QWebEngineCookieStore>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QWebEngineProfile>
-
-#include <algorithm>
 
 using namespace flash;
 
 namespace {
 
-constexpr int kOpenPerPage = 32;
-constexpr int kOpenInAll = 128;
 constexpr int kTransferTimeoutMs = 60000;
-constexpr qsizetype kMoviesPerPage = 64;
-constexpr qsizetype kLoggedLines = 1024;
+constexpr qsizetype kMoviesPerFrame = 64;
+constexpr int kMaxRedirects = 10;
+// Open requests: a frame's origin, and all together.
+constexpr ShareLimits kSlotLimits{32, 128};
+// Bytes held for pages (answers arriving and answers not yet read): an answer may reach
+// kMaxResponseBody, a frame's origin holds at most this much, all frames together twice and a
+// half that.
+constexpr ShareLimits kByteLimits{160 * 1024 * 1024, 384 * 1024 * 1024};
 
 bool IsWebOrigin(const QUrl& origin)
 {
@@ -52,7 +56,33 @@ HeaderList VisibleHeaders(const QNetworkReply& reply)
     return headers;
 }
 
+bool IsRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The engine's rule for a request from another site: only cookies marked SameSite=None go
+// (unmarked ones count as Lax), and only those an answer may set.
+bool GoesCrossSite(const QNetworkCookie& cookie)
+{
+    return cookie.sameSitePolicy() == QNetworkCookie::SameSite::None;
+}
+
 } // namespace
+
+struct NetworkRoute::Pending {
+    QUrl frameOrigin;
+    RouteRequest request;
+    Done done;
+    QUrl target; // where this hop goes
+    int hops = 0;
+    QHostAddress address;
+    // Whether the frame has the rights to read the target: else only something to show may
+    // come back, fetched without the player's cookies.
+    bool credentialed = false;
+    std::shared_ptr<ShareHold> slot;
+    std::shared_ptr<ShareHold> bytes;
+};
 
 QString flash::OriginKey(const QUrl& url)
 {
@@ -63,130 +93,169 @@ QString flash::OriginKey(const QUrl& url)
 }
 
 NetworkRoute::NetworkRoute(QWebEngineProfile* profile, QObject* parent)
-    : QObject(parent), m_userAgent(profile->httpUserAgent().toUtf8())
+    : QObject(parent),
+      m_cookies(new ProfileCookieJar(
+          profile->cookieStore(),
+          QDir(profile->persistentStoragePath()).filePath(QStringLiteral("vesk-movie-cookies")),
+          this)),
+      m_userAgent(profile->httpUserAgent().toUtf8()),
+      m_slots(std::make_shared<FairShares>(kSlotLimits)),
+      m_bytes(std::make_shared<FairShares>(kByteLimits))
 {
-    const QString cookies =
-        QDir(profile->persistentStoragePath()).filePath(QStringLiteral("vesk-movie-cookies"));
-    m_network.setCookieJar(new ProfileCookieJar(profile->cookieStore(), cookies, &m_network));
-    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
-void NetworkRoute::Handle(const QUrl& pageOrigin, const RouteRequest& request, Done done)
+NetworkRoute::~NetworkRoute() = default;
+
+void NetworkRoute::SetTopOrigin(const QUrl& origin)
 {
-    auto pending = std::make_shared<Pending>(Pending{pageOrigin, request, std::move(done)});
-    if (!IsWebOrigin(pageOrigin)) {
+    m_topOrigin = OriginKey(origin);
+    m_slots->SetTopOrigin(m_topOrigin);
+    m_bytes->SetTopOrigin(m_topOrigin);
+}
+
+void NetworkRoute::Handle(const QUrl& frameOrigin, const RouteRequest& request, Done done)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->frameOrigin = frameOrigin;
+    pending->request = request;
+    pending->done = std::move(done);
+    pending->target = request.target;
+    if (!IsWebOrigin(frameOrigin)) {
         Refuse(pending, QStringLiteral("the asking page has no web origin"));
         return;
     }
-    const QString key = OriginKey(pageOrigin);
-    if (m_open.value(key) >= kOpenPerPage || m_openTotal >= kOpenInAll) {
+    const QString key = OriginKey(frameOrigin);
+    pending->slot = std::make_shared<ShareHold>(m_slots, key);
+    pending->bytes = std::make_shared<ShareHold>(m_bytes, key);
+    if (!pending->slot->Grow(1)) {
         Refuse(pending, QStringLiteral("too many open requests"));
         return;
     }
-    ++m_open[key];
-    ++m_openTotal;
-    pending->counted = true;
-    CheckReach(pageOrigin, request.target, this, [this, pending](const QString& refusal) {
-        if (!refusal.isEmpty()) {
-            Refuse(pending, refusal);
-            return;
-        }
-        // A GET may be a movie or a picture to show, which needs no policy: the answer's own
-        // bytes tell. Anything that sends data needs the host's consent first.
-        if (pending->request.method == "GET") {
-            Send(pending);
-            return;
-        }
-        Decide(pending->pageOrigin, pending->request.target, NamesOf(pending->request.headers),
-               [this, pending](const AccessDecision& decision) {
-                   if (decision.allowed)
-                       Send(pending);
-                   else
-                       Refuse(pending, decision.rule);
-               });
+    Reach(pending);
+}
+
+void NetworkRoute::Reach(const PendingPtr& pending)
+{
+    ResolveReach(pending->frameOrigin, pending->target.host(), this,
+                 [this, pending](const flash::Reach& reach) {
+                     if (!reach.address) {
+                         Refuse(pending, reach.refusal);
+                         return;
+                     }
+                     pending->address = *reach.address;
+                     Decide(pending);
+                 });
+}
+
+void NetworkRoute::Decide(const PendingPtr& pending)
+{
+    const QStringList headers = NamesOf(pending->request.headers);
+    const FetchedPolicy none{QUrl(), {}, std::nullopt};
+    // A movie's own origin needs no policy file, so none is read for it.
+    const AccessDecision own = DecideDataAccess(RightsOf(pending->frameOrigin), pending->target,
+                                                none, {}, headers);
+    if (own.allowed) {
+        Decided(pending, own);
+        return;
+    }
+    const QUrl master = PolicyFilesFor(pending->target).value(0);
+    m_policies.Read(master, pending->address, [this, pending](const FetchedPolicy& policy) {
+        DecideWithOthers(pending, policy);
     });
 }
 
-void NetworkRoute::Decide(const QUrl& pageOrigin, const QUrl& target, const QStringList& headers,
-                          Decided decided)
+void NetworkRoute::DecideWithOthers(const PendingPtr& pending, const FetchedPolicy& master)
 {
-    const QList<QUrl> files = PolicyFilesFor(target);
-    const FetchedPolicy none{files.value(0), {}, std::nullopt};
-    // A movie's own host needs no policy file, so none is read for it.
-    const AccessDecision own = DecideDataAccess(MoviesOf(pageOrigin), target, none, {}, headers);
-    if (own.allowed) {
-        decided(own);
-        return;
-    }
-    m_policies.Read(files.value(0),
-                    [this, pageOrigin, target, headers, decided](const FetchedPolicy& master) {
-                        DecideWithOthers(pageOrigin, target, headers, master, decided);
-                    });
-}
-
-void NetworkRoute::DecideWithOthers(const QUrl& pageOrigin, const QUrl& target,
-                                    const QStringList& headers, const FetchedPolicy& master,
-                                    Decided decided)
-{
+    const QStringList headers = NamesOf(pending->request.headers);
     const MetaPolicy meta = master.policy ? master.policy->metaPolicy : MetaPolicy::Unspecified;
-    QList<QUrl> others = PolicyFilesFor(target).mid(1);
+    QList<QUrl> others = PolicyFilesFor(pending->target).mid(1);
     if (meta != MetaPolicy::All && meta != MetaPolicy::ByContentType)
         others.clear();
     if (others.isEmpty()) {
-        decided(DecideDataAccess(MoviesOf(pageOrigin), target, master, {}, headers));
+        Decided(pending, DecideDataAccess(RightsOf(pending->frameOrigin), pending->target, master,
+                                          {}, headers));
         return;
     }
     auto read = std::make_shared<QList<FetchedPolicy>>();
     const qsizetype wanted = others.size();
     for (const QUrl& url : others) {
-        m_policies.Read(url, [=, this](const FetchedPolicy& policy) {
+        m_policies.Read(url, pending->address, [=, this](const FetchedPolicy& policy) {
             read->append(policy);
             if (read->size() == wanted)
-                decided(DecideDataAccess(MoviesOf(pageOrigin), target, master, *read, headers));
+                Decided(pending, DecideDataAccess(RightsOf(pending->frameOrigin),
+                                                  pending->target, master, *read, headers));
         });
     }
 }
 
-void NetworkRoute::Send(const std::shared_ptr<Pending>& pending)
+// Data needs the rights; a GET without them may still bring something to show.
+void NetworkRoute::Decided(const PendingPtr& pending, const AccessDecision& decision)
+{
+    pending->credentialed = decision.allowed;
+    if (!decision.allowed && pending->request.method != "GET") {
+        Refuse(pending, decision.rule);
+        return;
+    }
+    Send(pending);
+}
+
+void NetworkRoute::Send(const PendingPtr& pending)
 {
     const RouteRequest& request = pending->request;
-    QNetworkRequest outgoing(request.target);
+    QNetworkRequest outgoing = PinnedRequest(pending->target, pending->address);
     outgoing.setTransferTimeout(kTransferTimeoutMs);
     outgoing.setRawHeader("User-Agent", m_userAgent);
-    for (const auto& [name, value] : request.headers)
-        outgoing.setRawHeader(name, value);
+    // Who asks, as the engine tells the server of a request from that frame: its origin, and
+    // no more of its address than the engine's default referrer rule gives another origin.
+    const QString origin = OriginKey(pending->frameOrigin);
+    outgoing.setRawHeader("Origin", origin.toUtf8());
+    const bool downgrade = pending->frameOrigin.scheme() == u"https" &&
+                           pending->target.scheme() != u"https";
+    if (!downgrade)
+        outgoing.setRawHeader("Referer", (origin + u'/').toUtf8());
+    if (pending->credentialed) {
+        for (const auto& [name, value] : request.headers)
+            outgoing.setRawHeader(name, value);
+        const QByteArray cookies = CookieHeader(pending);
+        if (!cookies.isEmpty())
+            outgoing.setRawHeader("Cookie", cookies);
+    }
     if (request.method == "POST" && !outgoing.hasRawHeader("Content-Type"))
         outgoing.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-    // A body is never sent on to another address than the one the movie was granted.
-    if (request.method != "GET")
-        outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                              QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply =
         request.method == "GET" ? m_network.get(outgoing) : m_network.post(outgoing, request.body);
-    auto* reader = new AnswerReader(*reply);
-    connect(reply, &QNetworkReply::redirected, reply, [this, pending, reply](const QUrl& next) {
-        if (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")) {
-            reply->abort();
-            return;
-        }
-        CheckReach(pending->pageOrigin, next, this,
-                   [reply = QPointer<QNetworkReply>(reply)](const QString& refusal) {
-                       if (!reply)
-                           return;
-                       if (refusal.isEmpty())
-                           emit reply->redirectAllowed();
-                       else
-                           reply->abort();
-                   });
-    });
+    auto* reader = new AnswerReader(*reply, pending->bytes);
     connect(reply, &QNetworkReply::finished, this, [this, pending, reply, reader] {
         reply->deleteLater();
         Answer(pending, *reply, *reader);
     });
 }
 
-void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply& reply,
-                          AnswerReader& reader)
+QByteArray NetworkRoute::CookieHeader(const PendingPtr& pending) const
+{
+    const bool crossSite = !IsSameSite(pending->frameOrigin, pending->target);
+    QList<QByteArray> pairs;
+    for (const QNetworkCookie& cookie : m_cookies->cookiesForUrl(pending->target)) {
+        if (!crossSite || GoesCrossSite(cookie))
+            pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
+    }
+    return pairs.join("; ");
+}
+
+void NetworkRoute::KeepCookies(const PendingPtr& pending, QNetworkReply& reply)
+{
+    const bool crossSite = !IsSameSite(pending->frameOrigin, pending->target);
+    QList<QNetworkCookie> kept;
+    for (const QNetworkCookie& cookie :
+         reply.header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>()) {
+        if (!crossSite || GoesCrossSite(cookie))
+            kept.append(cookie);
+    }
+    if (!kept.isEmpty())
+        m_cookies->setCookiesFromUrl(kept, pending->target);
+}
+
+void NetworkRoute::Answer(const PendingPtr& pending, QNetworkReply& reply, AnswerReader& reader)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below the content errors are the transfer's own (refused, cut off, timed out,
@@ -198,81 +267,111 @@ void NetworkRoute::Answer(const std::shared_ptr<Pending>& pending, QNetworkReply
         Fail(pending, reader.Failure().isEmpty() ? reply.errorString() : reader.Failure());
         return;
     }
+    if (pending->credentialed)
+        KeepCookies(pending, reply);
+    if (FollowRedirect(pending, reply))
+        return;
     RouteAnswer answer{status.toInt(),
                        reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                       reply.url(), VisibleHeaders(reply), reader.TakeBody()};
+                       pending->target, VisibleHeaders(reply), reader.TakeBody()};
     if (reply.error() != QNetworkReply::NoError)
-        Log(pending, QStringLiteral("A Flash request of %1 to %2 was answered %3"),
+        Say(pending, QStringLiteral("A Flash request of %1 to %2 was answered %3"),
             QStringLiteral("%1 %2").arg(answer.status).arg(QString::fromLatin1(answer.statusText)));
-    if (pending->request.method == "GET" && IsDisplayContent(answer.body)) {
-        if (IsMovie(answer.body))
-            RememberMovie(pending->pageOrigin, answer.url);
-        Finish(pending, {answer, {}});
+    Deliver(pending, answer);
+}
+
+// A GET follows its redirects itself, each hop checked as a new request: its address, and the
+// frame's rights there.
+bool NetworkRoute::FollowRedirect(const PendingPtr& pending, QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray location = reply.rawHeader("Location");
+    if (pending->request.method != "GET" || !IsRedirect(status) || location.isEmpty())
+        return false;
+    const QUrl next = pending->target.resolved(QUrl::fromEncoded(location));
+    if (++pending->hops > kMaxRedirects) {
+        Fail(pending, QStringLiteral("more than %1 redirects").arg(kMaxRedirects));
+        return true;
+    }
+    if (next.scheme() != u"http" && next.scheme() != u"https") {
+        Refuse(pending, QStringLiteral("a redirect to another kind of address"));
+        return true;
+    }
+    pending->target = next;
+    pending->bytes->Release();
+    Reach(pending);
+    return true;
+}
+
+// With the rights, the answer as it is. Without, only a movie or a picture to show. A movie is
+// checked whole, off the UI thread, before it counts as one.
+void NetworkRoute::Deliver(const PendingPtr& pending, const RouteAnswer& answer)
+{
+    const bool mayBeMovie =
+        StartsLikeMovie(answer.body) && MayBeMovie(answer.status, answer.headers);
+    if (!mayBeMovie) {
+        if (pending->credentialed || (IsPicture(answer.body) && answer.status != 206))
+            Finish(pending, {answer, {}, {}});
+        else
+            Refuse(pending, QStringLiteral("no rights to read it, and not a movie or picture"));
         return;
     }
-    if (pending->request.method != "GET") {
-        Finish(pending, {answer, {}});
+    QtConcurrent::run([body = answer.body] { return IsWellFormedMovie(body); })
+        .then(this, [this, pending, answer](bool wellFormed) {
+            if (wellFormed)
+                RememberMovie(pending->frameOrigin, answer.url);
+            if (wellFormed || pending->credentialed)
+                Finish(pending, {answer, {}, {}});
+            else
+                Refuse(pending, QStringLiteral("no rights to read it, and not a whole movie"));
+        });
+}
+
+void NetworkRoute::Refuse(const PendingPtr& pending, const QString& rule)
+{
+    Say(pending, QStringLiteral("Refused a Flash request of %1 to %2: %3"), rule);
+    Finish(pending, {std::nullopt, rule, {}});
+}
+
+void NetworkRoute::Fail(const PendingPtr& pending, const QString& why)
+{
+    Say(pending, QStringLiteral("A Flash request of %1 to %2 failed: %3"), why);
+    Finish(pending, {std::nullopt, why, {}});
+}
+
+void NetworkRoute::Say(const PendingPtr& pending, const QString& format, const QString& reason)
+{
+    const QString page = OriginKey(pending->frameOrigin);
+    m_log.Warn(page, format.arg(page, LoggedAddress(pending->target), reason));
+}
+
+// The answer keeps its slot and its bytes until the page has read it; a refusal frees them now.
+void NetworkRoute::Finish(const PendingPtr& pending, const RouteResult& result)
+{
+    RouteResult handed = result;
+    auto slot = std::exchange(pending->slot, {});
+    auto bytes = std::exchange(pending->bytes, {});
+    if (result.answer)
+        handed.holds = {slot, bytes};
+    pending->done(handed);
+}
+
+QList<QUrl> NetworkRoute::RightsOf(const QUrl& frameOrigin) const
+{
+    return QList<QUrl>{frameOrigin} + m_movies.value(OriginKey(frameOrigin));
+}
+
+// Only a movie of the frame's own site lends the frame its rights: a page that loads another
+// site's movie gets none of that site's (Flash Player ran such a movie out of the page's reach,
+// which the emulator cannot).
+void NetworkRoute::RememberMovie(const QUrl& frameOrigin, const QUrl& movie)
+{
+    if (!IsSameSite(frameOrigin, movie))
         return;
-    }
-    Decide(pending->pageOrigin, answer.url, NamesOf(pending->request.headers),
-           [this, pending, answer](const AccessDecision& decision) {
-               if (decision.allowed)
-                   Finish(pending, {answer, {}});
-               else
-                   Refuse(pending, decision.rule);
-           });
-}
-
-void NetworkRoute::Refuse(const std::shared_ptr<Pending>& pending, const QString& rule)
-{
-    Log(pending, QStringLiteral("Refused a Flash request of %1 to %2: %3"), rule);
-    Finish(pending, {std::nullopt, rule});
-}
-
-void NetworkRoute::Fail(const std::shared_ptr<Pending>& pending, const QString& why)
-{
-    Log(pending, QStringLiteral("A Flash request of %1 to %2 failed: %3"), why);
-    Finish(pending, {std::nullopt, why});
-}
-
-// Once for each page, target and reason: a game asks again and again.
-void NetworkRoute::Log(const std::shared_ptr<Pending>& pending, const QString& format,
-                       const QString& reason)
-{
-    const QString page = OriginKey(pending->pageOrigin);
-    const QString target = pending->request.target.toString(QUrl::RemoveQuery);
-    if (m_logged.size() >= kLoggedLines)
-        m_logged.clear();
-    const QString said = format.arg(page, target, reason);
-    if (!m_logged.contains(said)) {
-        m_logged.insert(said);
-        qCWarning(lcFlash, "%s", qPrintable(said));
-    }
-}
-
-void NetworkRoute::Finish(const std::shared_ptr<Pending>& pending, const RouteResult& result)
-{
-    if (pending->counted) {
-        const QString key = OriginKey(pending->pageOrigin);
-        if (--m_open[key] <= 0)
-            m_open.remove(key);
-        --m_openTotal;
-    }
-    pending->done(result);
-}
-
-QList<QUrl> NetworkRoute::MoviesOf(const QUrl& pageOrigin) const
-{
-    // The page's own origin counts as a movie's: a page may show a movie of its own.
-    return QList<QUrl>{pageOrigin} + m_movies.value(OriginKey(pageOrigin));
-}
-
-void NetworkRoute::RememberMovie(const QUrl& pageOrigin, const QUrl& movie)
-{
-    QList<QUrl>& movies = m_movies[OriginKey(pageOrigin)];
+    QList<QUrl>& movies = m_movies[OriginKey(frameOrigin)];
     if (movies.contains(movie))
         return;
-    if (movies.size() >= kMoviesPerPage)
+    if (movies.size() >= kMoviesPerFrame)
         movies.removeFirst();
     movies.append(movie);
 }

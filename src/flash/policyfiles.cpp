@@ -1,6 +1,8 @@
 #include "flash/policyfiles.h"
 
 #include "flash/flashlog.h"
+#include "flash/pinnedrequest.h"
+#include "flash/routelog.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -26,28 +28,26 @@ PolicyFiles::PolicyFiles(QNetworkAccessManager& network, QObject* parent)
 {
 }
 
-void PolicyFiles::Read(const QUrl& url, Done done)
+void PolicyFiles::Read(const QUrl& url, const QHostAddress& address, Done done)
 {
-    const auto known = m_read.constFind(url);
+    const QString key = url.toString() + u'@' + address.toString();
+    const auto known = m_read.constFind(key);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (known != m_read.constEnd() &&
         (known->policy.policy || now - known->readAtMs < kRetryMissingAfterMs)) {
         done(known->policy);
         return;
     }
-    QList<Done>& waiting = m_waiting[url];
+    QList<Done>& waiting = m_waiting[key];
     waiting.append(std::move(done));
     if (waiting.size() == 1)
-        Fetch(url);
+        Fetch(key, url, address);
 }
 
-void PolicyFiles::Fetch(const QUrl& url)
+void PolicyFiles::Fetch(const QString& key, const QUrl& url, const QHostAddress& address)
 {
-    QNetworkRequest request(url);
-    // A policy is read where it lies: Flash Player did not follow a policy file elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = m_network.get(request);
+    // A policy is read where it lies (no redirect): Flash Player did not follow one elsewhere.
+    QNetworkReply* reply = m_network.get(flash::PinnedRequest(url, address));
     // The bounds hold for the whole file: one that trickles without end never goes 10 s
     // without data.
     auto cutOff = std::make_shared<QString>();
@@ -62,7 +62,7 @@ void PolicyFiles::Fetch(const QUrl& url)
         if (received > kPolicySizeLimit)
             cut(QStringLiteral("over %1 bytes").arg(kPolicySizeLimit));
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, cutOff] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, url, cutOff] {
         reply->deleteLater();
         flash::FetchedPolicy fetched{
             url, BareContentType(reply->header(QNetworkRequest::ContentTypeHeader)), std::nullopt};
@@ -70,20 +70,21 @@ void PolicyFiles::Fetch(const QUrl& url)
         if (reply->error() == QNetworkReply::NoError && status == 200)
             fetched.policy = flash::ParseCrossDomainPolicy(reply->readAll());
         if (!cutOff->isEmpty())
-            qCWarning(lcFlash, "The policy file %s was cut off: %s", qPrintable(url.toString()),
+            qCWarning(lcFlash, "The policy file %s was cut off: %s",
+                      qPrintable(flash::LoggedAddress(url)),
                       qPrintable(*cutOff));
         else if (!fetched.policy)
             qCDebug(lcFlash, "No usable policy file at %s (%s, status %d)",
-                    qPrintable(url.toString()), qPrintable(reply->errorString()), status);
-        Finish(url, fetched);
+                    qPrintable(flash::LoggedAddress(url)), qPrintable(reply->errorString()), status);
+        Finish(key, fetched);
     });
 }
 
-void PolicyFiles::Finish(const QUrl& url, const flash::FetchedPolicy& policy)
+void PolicyFiles::Finish(const QString& key, const flash::FetchedPolicy& policy)
 {
     if (m_read.size() >= kRememberedFiles)
         m_read.clear();
-    m_read.insert(url, {policy, QDateTime::currentMSecsSinceEpoch()});
-    for (const Done& done : m_waiting.take(url))
+    m_read.insert(key, {policy, QDateTime::currentMSecsSinceEpoch()});
+    for (const Done& done : m_waiting.take(key))
         done(policy);
 }

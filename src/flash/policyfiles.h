@@ -3,6 +3,7 @@
 #include "flash/flashaccessrules.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 
 #include <functional>
@@ -11,7 +12,9 @@ class QNetworkAccessManager;
 
 // Reads the HTTP policy files that decide a movie's data requests, each at most once a run:
 // a host's policy changes rarely, and a game asks many times a second. A file that is missing
-// or cannot be read is remembered as nothing for a minute, then asked again.
+// or cannot be read is remembered as nothing for a minute, then asked again. Each is read from
+// the address the request it decides goes to, and kept for that address: a name that points
+// elsewhere later does not carry one server's policy to another.
 class PolicyFiles : public QObject {
     Q_OBJECT
 
@@ -20,17 +23,17 @@ public:
 
     PolicyFiles(QNetworkAccessManager& network, QObject* parent);
 
-    void Read(const QUrl& url, Done done);
+    void Read(const QUrl& url, const QHostAddress& address, Done done);
 
 private:
     struct Entry {
         flash::FetchedPolicy policy;
         qint64 readAtMs = 0;
     };
-    void Fetch(const QUrl& url);
-    void Finish(const QUrl& url, const flash::FetchedPolicy& policy);
+    void Fetch(const QString& key, const QUrl& url, const QHostAddress& address);
+    void Finish(const QString& key, const flash::FetchedPolicy& policy);
 
     QNetworkAccessManager& m_network;
-    QHash<QUrl, Entry> m_read;
-    QHash<QUrl, QList<Done>> m_waiting;
+    QHash<QString, Entry> m_read;
+    QHash<QString, QList<Done>> m_waiting;
 };

@@ -13,21 +13,25 @@ namespace flash {
 
 namespace {
 
-// Headers the client's own request sets, as the browser would: a movie does not choose them.
-bool IsClientsOwnHeader(const QByteArray& name)
+// Headers a movie never sends: those the client's own request sets, as the browser would, and
+// those Flash Player refused to send for a movie (its URLRequestHeader list), which a server
+// trusts to come from the browser or the user. Servers read "_" as "-", so the spellings are
+// compared with it.
+bool IsNeverSent(const QByteArray& name)
 {
-    static const QList<QByteArray> own = {
-        "accept-encoding",  "connection",
-        "content-length",   "cookie",
-        "cookie2",          "host",
-        "keep-alive",       "origin",
-        "referer",          "te",
-        "trailer",          "transfer-encoding",
-        "upgrade",          "proxy-authorization",
-        "proxy-connection",
+    static const QList<QByteArray> never = {
+        "accept-charset", "accept-encoding", "accept-ranges", "age", "allow", "allowed",
+        "authorization", "charge-to", "connect", "connection", "content-length",
+        "content-location", "content-range", "cookie", "cookie2", "date", "delete", "etag",
+        "expect", "get", "head", "host", "if-modified-since", "keep-alive", "last-modified",
+        "location", "max-forwards", "options", "origin", "post", "proxy-authenticate",
+        "proxy-authorization", "proxy-connection", "public", "put", "range", "referer",
+        "request-range", "retry-after", "server", "te", "trace", "trailer", "transfer-encoding",
+        "upgrade", "uri", "user-agent", "vary", "via", "warning", "www-authenticate",
+        "x-flash-version",
     };
-    const QByteArray lower = name.toLower();
-    return own.contains(lower) || lower.startsWith("proxy-") || lower.startsWith("sec-");
+    const QByteArray lower = name.toLower().replace('_', '-');
+    return never.contains(lower) || lower.startsWith("proxy-") || lower.startsWith("sec-");
 }
 
 bool IsToken(const QByteArray& name)
@@ -83,8 +87,8 @@ RouteParse ParseRouteRequest(const QUrl& address)
         const auto header = ParseHeader(line);
         if (!header)
             return Refuse(QStringLiteral("a malformed header"));
-        if (IsClientsOwnHeader(header->first))
-            return Refuse(QStringLiteral("header %1 is the client's to set")
+        if (IsNeverSent(header->first))
+            return Refuse(QStringLiteral("header %1 is never sent by a movie")
                               .arg(QString::fromLatin1(header->first)));
         request.headers.append(*header);
     }
@@ -111,8 +115,9 @@ namespace {
 // Reads a head and then a body, as one.
 class JoinedBytes : public QIODevice {
 public:
-    JoinedBytes(const QByteArray& head, const QByteArray& body, QObject* parent)
-        : QIODevice(parent), m_head(head), m_body(body)
+    JoinedBytes(const QByteArray& head, const QByteArray& body,
+                QList<std::shared_ptr<ShareHold>> holds, QObject* parent)
+        : QIODevice(parent), m_head(head), m_body(body), m_holds(std::move(holds))
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -132,6 +137,8 @@ protected:
             memcpy(data + done, part->constData() + from, size_t(count));
             done += count;
         }
+        if (pos() + done >= size())
+            m_holds.clear();
         return done > 0 || pos() < size() ? done : -1;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -139,6 +146,7 @@ protected:
 private:
     const QByteArray m_head;
     const QByteArray m_body;
+    QList<std::shared_ptr<ShareHold>> m_holds;
 };
 
 QByteArray EncodeHead(const RouteAnswer& answer)
@@ -160,9 +168,10 @@ QByteArray EncodeHead(const RouteAnswer& answer)
 
 } // namespace
 
-QIODevice* OpenRouteAnswer(const RouteAnswer& answer, QObject* parent)
+QIODevice* OpenRouteAnswer(const RouteAnswer& answer,
+                           QList<std::shared_ptr<ShareHold>> holds, QObject* parent)
 {
-    return new JoinedBytes(EncodeHead(answer), answer.body, parent);
+    return new JoinedBytes(EncodeHead(answer), answer.body, std::move(holds), parent);
 }
 
 } // namespace flash

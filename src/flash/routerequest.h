@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flash/fairshares.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 // How a movie's request travels from the page to the client and its answer back. The
@@ -53,7 +56,9 @@ struct RouteAnswer {
 };
 
 // The encoded answer as a device to read it from, open. The body is read where it lies: an
-// answer near the size bound is not copied once more to be sent.
-QIODevice* OpenRouteAnswer(const RouteAnswer& answer, QObject* parent);
+// answer near the size bound is not copied once more to be sent. The device keeps holds (what
+// the answer holds of the route's bounds) until it has been read to its end, or goes.
+QIODevice* OpenRouteAnswer(const RouteAnswer& answer,
+                           QList<std::shared_ptr<ShareHold>> holds, QObject* parent);
 
 } // namespace flash

@@ -4,6 +4,7 @@
 #include "flash/flashaccessrules.h"
 #include "flash/flashlog.h"
 #include "flash/networkroute.h"
+#include "flash/sites.h"
 #include "flash/socketrelay.h"
 
 #include <QJsonObject>
@@ -14,23 +15,17 @@
 
 namespace {
 
-constexpr int kSocketsPerPage = 8;
-constexpr int kSocketsInAll = 32;
-constexpr qsizetype kLoggedRefusals = 1024;
-
-QUrl HostAddress(const QString& host)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(host);
-    return url;
-}
+// Sockets: a frame's origin, and all together.
+constexpr flash::ShareLimits kSocketLimits{8, 32};
+// What a movie may send before its socket is granted: a game's first message, not a flood.
+constexpr qsizetype kEarlyBytes = 64 * 1024;
 
 } // namespace
 
 SocketBridge::SocketBridge(NetworkRoute& route, QObject* parent)
     : QObject(parent), m_route(route),
       m_server(QStringLiteral("vesk"), QWebSocketServer::NonSecureMode),
+      m_sockets(std::make_shared<flash::FairShares>(kSocketLimits)),
       m_secret(QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
                QByteArray::number(QRandomGenerator::system()->generate64(), 16))
 {
@@ -52,9 +47,9 @@ QString SocketBridge::ProxyUrlBefore(const QString& host) const
 
 void SocketBridge::Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offered)
 {
-    QList<QUrl> movies = m_route.MoviesOf(pageOrigin);
-    if (movie.isValid() && !movie.host().isEmpty())
-        movies.append(movie);
+    QList<QUrl> rights = m_route.RightsOf(pageOrigin);
+    if (movie.isValid() && flash::IsSameSite(pageOrigin, movie))
+        rights.append(movie);
     QStringList hosts{pageOrigin.host()};
     if (!movie.host().isEmpty() && !hosts.contains(movie.host()))
         hosts.append(movie.host());
@@ -69,14 +64,14 @@ void SocketBridge::Offer(const QUrl& pageOrigin, const QUrl& movie, Offered offe
             offered(*endpoints);
     };
     for (const QString& host : hosts) {
-        flash::CheckReach(pageOrigin, HostAddress(host), this, [=, this](const QString& refusal) {
-            if (!refusal.isEmpty()) {
+        flash::ResolveReach(pageOrigin, host, this, [=, this](const flash::Reach& reach) {
+            if (!reach.address) {
                 oneDone();
                 return;
             }
-            m_policies.Read(host, flash::kSocketPolicyPort, [=, this](const auto& master) {
+            m_policies.Read(*reach.address, flash::kSocketPolicyPort, [=, this](const auto& master) {
                 QJsonArray ports;
-                for (const flash::PortRange& range : flash::OfferablePorts(master, movies))
+                for (const flash::PortRange& range : flash::OfferablePorts(master, rights))
                     ports.append(QJsonArray{range.first, range.last});
                 if (!ports.isEmpty())
                     endpoints->append(
@@ -104,59 +99,65 @@ void SocketBridge::Accept()
             client->close(QWebSocketProtocol::CloseCodePolicyViolated);
             continue;
         }
-        if (m_open.value(page) >= kSocketsPerPage || m_openTotal >= kSocketsInAll) {
+        m_sockets->SetTopOrigin(m_route.TopOrigin());
+        auto hold = std::make_shared<flash::ShareHold>(m_sockets, page);
+        if (!hold->Grow(1)) {
             Refuse(client, host, quint16(port), QStringLiteral("too many open sockets"));
             continue;
         }
-        ++m_open[page];
-        ++m_openTotal;
-        connect(client, &QObject::destroyed, this, [this, page] {
-            if (--m_open[page] <= 0)
-                m_open.remove(page);
-            --m_openTotal;
-        });
+        connect(client, &QObject::destroyed, this, [hold] { hold->Release(); });
         Decide(client, host, quint16(port));
     }
 }
 
 void SocketBridge::Decide(QWebSocket* client, const QString& host, quint16 port)
 {
-    // What the movie sends before the server is reached waits for it.
+    // What the movie sends before the server is reached waits for it, up to a bound.
     auto early = std::make_shared<QByteArray>();
-    const QMetaObject::Connection buffering =
-        connect(client, &QWebSocket::binaryMessageReceived, client,
-                [early](const QByteArray& message) { early->append(message); });
-    const QUrl page(client->origin());
     const QPointer<QWebSocket> alive(client);
-    flash::CheckReach(page, HostAddress(host), this, [=, this](const QString& refusal) {
+    const QMetaObject::Connection buffering = connect(
+        client, &QWebSocket::binaryMessageReceived, client,
+        [=, this](const QByteArray& message) {
+            if (early->size() + message.size() > kEarlyBytes) {
+                early->clear();
+                Refuse(client, host, port,
+                       QStringLiteral("more than %1 bytes sent before the socket was granted")
+                           .arg(kEarlyBytes));
+                return;
+            }
+            early->append(message);
+        });
+    const QUrl page(client->origin());
+    flash::ResolveReach(page, host, this, [=, this](const flash::Reach& reach) {
         if (!alive)
             return;
-        if (!refusal.isEmpty()) {
-            Refuse(client, host, port, refusal);
+        if (!reach.address) {
+            Refuse(client, host, port, reach.refusal);
             return;
         }
-        m_policies.Read(host, flash::kSocketPolicyPort, [=, this](const auto& master) {
+        const QHostAddress address = *reach.address;
+        m_policies.Read(address, flash::kSocketPolicyPort, [=, this](const auto& master) {
             const auto decideWith = [=, this](const std::optional<flash::CrossDomainPolicy>& own) {
-                if (!alive)
+                if (!alive || client->state() != QAbstractSocket::ConnectedState)
                     return;
                 const flash::AccessDecision decision =
-                    flash::DecideSocketAccess(m_route.MoviesOf(page), host, port, master, own);
+                    flash::DecideSocketAccess(m_route.RightsOf(page), host, port, master, own);
                 if (!decision.allowed) {
                     Refuse(client, host, port, decision.rule);
                     return;
                 }
                 disconnect(buffering);
-                new SocketRelay(*client, host, port, *early);
+                new SocketRelay(*client, host, address, port, *early);
             };
             const flash::AccessDecision byMaster =
-                flash::DecideSocketAccess(m_route.MoviesOf(page), host, port, master, std::nullopt);
+                flash::DecideSocketAccess(m_route.RightsOf(page), host, port, master, std::nullopt);
             const bool masterOnly =
                 master && (master->metaPolicy == flash::MetaPolicy::MasterOnly ||
                            master->metaPolicy == flash::MetaPolicy::None);
             if (byMaster.allowed || masterOnly)
                 decideWith(std::nullopt);
             else
-                m_policies.Read(host, port, decideWith);
+                m_policies.Read(address, port, decideWith);
         });
     });
 }
@@ -164,14 +165,10 @@ void SocketBridge::Decide(QWebSocket* client, const QString& host, quint16 port)
 void SocketBridge::Refuse(QWebSocket* client, const QString& host, quint16 port,
                           const QString& rule)
 {
-    const QString said =
-        client->origin() + u'\n' + host + u':' + QString::number(port) + u'\n' + rule;
-    if (m_logged.size() >= kLoggedRefusals)
-        m_logged.clear();
-    if (!m_logged.contains(said)) {
-        m_logged.insert(said);
-        qCWarning(lcFlash, "Refused a Flash socket of %s to %s:%u: %s",
-                  qPrintable(client->origin()), qPrintable(host), port, qPrintable(rule));
-    }
+    const QString page = flash::OriginKey(QUrl(client->origin()));
+    m_route.Log().Warn(page, QStringLiteral("Refused a Flash socket of %1 to %2:%3: %4")
+                                 .arg(page, host.left(200))
+                                 .arg(port)
+                                 .arg(rule));
     client->close(QWebSocketProtocol::CloseCodePolicyViolated);
 }

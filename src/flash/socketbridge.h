@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flash/fairshares.h"
 #include "flash/socketpolicies.h"
 
 #include <QByteArray>
@@ -18,8 +19,9 @@ class QWebSocket;
 // named for that exact host and port before the movie starts, so the client offers one for
 // every port the page's and the movie's hosts may grant (flash::OfferablePorts), and carries what crosses it to the TCP server once the socket policy grants the movie's
 // domain and port, as Flash Player did. Who asks is the page's origin from the WebSocket's
-// handshake, which the engine writes, and the movies the route has seen that page load; a
-// secret in the address keeps other local programs out.
+// handshake, which the engine writes, with the rights the route gives that origin; a secret in
+// the address keeps other local programs out. Sockets are shared fairly between the frames'
+// origins, and a socket connects to exactly the address its host was checked at.
 class SocketBridge : public QObject {
     Q_OBJECT
 
@@ -42,8 +44,6 @@ private:
     NetworkRoute& m_route;
     SocketPolicies m_policies{this};
     QWebSocketServer m_server;
+    std::shared_ptr<flash::FairShares> m_sockets;
     QByteArray m_secret;
-    QHash<QString, int> m_open;
-    QSet<QString> m_logged;
-    int m_openTotal = 0;
 };

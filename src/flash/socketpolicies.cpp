@@ -18,9 +18,9 @@ constexpr qsizetype kRememberedPolicies = 256;
 
 SocketPolicies::SocketPolicies(QObject* parent) : QObject(parent) {}
 
-void SocketPolicies::Read(const QString& host, quint16 port, Done done)
+void SocketPolicies::Read(const QHostAddress& address, quint16 port, Done done)
 {
-    const QString key = host + u':' + QString::number(port);
+    const QString key = address.toString() + u'#' + QString::number(port);
     const auto known = m_read.constFind(key);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (known != m_read.constEnd() &&
@@ -31,10 +31,10 @@ void SocketPolicies::Read(const QString& host, quint16 port, Done done)
     QList<Done>& waiting = m_waiting[key];
     waiting.append(std::move(done));
     if (waiting.size() == 1)
-        Fetch(key, host, port);
+        Fetch(key, address, port);
 }
 
-void SocketPolicies::Fetch(const QString& key, const QString& host, quint16 port)
+void SocketPolicies::Fetch(const QString& key, const QHostAddress& address, quint16 port)
 {
     auto* socket = new QTcpSocket(this);
     auto* timeout = new QTimer(socket);
@@ -73,7 +73,7 @@ void SocketPolicies::Fetch(const QString& key, const QString& host, quint16 port
         finish(QStringLiteral("no answer within %1 s").arg(kPolicyTimeoutMs / 1000));
     });
     timeout->start(kPolicyTimeoutMs);
-    socket->connectToHost(host, port);
+    socket->connectToHost(address, port);
 }
 
 void SocketPolicies::Finish(const QString& key,

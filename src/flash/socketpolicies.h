@@ -3,6 +3,7 @@
 #include "flash/crossdomainpolicy.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 
 #include <functional>
@@ -16,7 +17,8 @@ inline constexpr quint16 kSocketPolicyPort = 843;
 
 // Reads socket policies as Flash Player did: connect, send <policy-file-request/> and a NUL,
 // read the policy up to its NUL or the close. Each answer is kept for the run (a missing one
-// for a minute), as a game connects again and again.
+// for a minute), as a game connects again and again, for the address it came from: the
+// connection it decides goes to that same address.
 class SocketPolicies : public QObject {
     Q_OBJECT
 
@@ -25,14 +27,14 @@ public:
 
     explicit SocketPolicies(QObject* parent);
 
-    void Read(const QString& host, quint16 port, Done done);
+    void Read(const QHostAddress& address, quint16 port, Done done);
 
 private:
     struct Entry {
         std::optional<flash::CrossDomainPolicy> policy;
         qint64 readAtMs = 0;
     };
-    void Fetch(const QString& key, const QString& host, quint16 port);
+    void Fetch(const QString& key, const QHostAddress& address, quint16 port);
     void Finish(const QString& key, const std::optional<flash::CrossDomainPolicy>& policy);
 
     QHash<QString, Entry> m_read;

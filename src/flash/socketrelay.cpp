@@ -21,8 +21,8 @@ constexpr int kFloodMs = 10000;
 
 } // namespace
 
-SocketRelay::SocketRelay(QWebSocket& client, const QString& host, quint16 port,
-                         const QByteArray& early)
+SocketRelay::SocketRelay(QWebSocket& client, const QString& host, const QHostAddress& address,
+                         quint16 port, const QByteArray& early)
     : QObject(&client), m_client(client), m_server(new QTcpSocket(this)),
       m_target(host + u':' + QString::number(port)), m_budget(kReadAhead)
 {
@@ -45,7 +45,7 @@ SocketRelay::SocketRelay(QWebSocket& client, const QString& host, quint16 port,
         m_ticks.stop();
         m_server->disconnectFromHost();
     });
-    m_server->connectToHost(host, port);
+    m_server->connectToHost(address, port);
 }
 
 void SocketRelay::SendToServer(const QByteArray& message)

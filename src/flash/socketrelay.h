@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWebSocketProtocol>
 
+class QHostAddress;
 class QTcpSocket;
 class QWebSocket;
 
@@ -19,7 +20,9 @@ class SocketRelay : public QObject {
     Q_OBJECT
 
 public:
-    SocketRelay(QWebSocket& client, const QString& host, quint16 port, const QByteArray& early);
+    // Connects to exactly address, the one host was checked at.
+    SocketRelay(QWebSocket& client, const QString& host, const QHostAddress& address,
+                quint16 port, const QByteArray& early);
 
 private:
     void SendToServer(const QByteArray& message);

@@ -16,7 +16,7 @@ public:
     DemoPlatform& operator=(const DemoPlatform&) = delete;
 
     bool IsRunning() const { return !m_base.isEmpty(); }
-    // "http://127.0.0.1:PORT/"
+    // "http://localhost:PORT/"
     QString Base() const { return m_base; }
     QString Url(const QString& pathAndQuery) const;
     // The resource host, where the game's movie lies: "http://localhost:PORT/".

@@ -1,5 +1,6 @@
 // Which address space an address lies in, at the edges of each range, and which spaces a page
 // of each space may reach.
+#include "flash/addressreach.h"
 #include "flash/addressspace.h"
 
 #include <QTest>
@@ -12,6 +13,9 @@ class tst_AddressSpace : public QObject {
 private slots:
     void placesAddresses_data();
     void placesAddresses();
+    void theMachinesOwnAddressesAreLoopback();
+    void judgesAPageByWhatItsAddressSays_data();
+    void judgesAPageByWhatItsAddressSays();
     void reachesOwnOrMorePublicSpaces_data();
     void reachesOwnOrMorePublicSpaces();
 };
@@ -31,8 +35,9 @@ void tst_AddressSpace::placesAddresses_data()
         {"128.0.0.0", AddressSpace::Public},
         {"::1", AddressSpace::Loopback},
         {"::ffff:127.0.0.1", AddressSpace::Loopback},
-        {"0.0.0.0", AddressSpace::Private},
-        {"0.255.255.255", AddressSpace::Private},
+        {"0.0.0.0", AddressSpace::Loopback},
+        {"0.255.255.255", AddressSpace::Loopback},
+        {"::ffff:0.0.0.0", AddressSpace::Loopback},
         {"1.0.0.0", AddressSpace::Public},
         {"9.255.255.255", AddressSpace::Public},
         {"10.0.0.0", AddressSpace::Private},
@@ -54,7 +59,7 @@ void tst_AddressSpace::placesAddresses_data()
         {"192.168.255.255", AddressSpace::Private},
         {"192.169.0.0", AddressSpace::Public},
         {"8.8.8.8", AddressSpace::Public},
-        {"::", AddressSpace::Private},
+        {"::", AddressSpace::Loopback},
         {"::2", AddressSpace::Public},
         {"fbff:ffff::1", AddressSpace::Public},
         {"fc00::", AddressSpace::Private},
@@ -76,6 +81,50 @@ void tst_AddressSpace::placesAddresses()
     QFETCH(QString, address);
     QFETCH(AddressSpace, space);
     QCOMPARE(flash::AddressSpaceOf(QHostAddress(address)), space);
+}
+
+// An address of one of the machine's interfaces reaches the machine's own services, whatever
+// range it lies in; a neighbour in the same range does not.
+void tst_AddressSpace::theMachinesOwnAddressesAreLoopback()
+{
+    const QList<QHostAddress> machine = {QHostAddress(QStringLiteral("192.168.1.5")),
+                                         QHostAddress(QStringLiteral("2001:db8::5"))};
+    QCOMPARE(flash::AddressSpaceOf(QHostAddress(QStringLiteral("192.168.1.5")), machine),
+             AddressSpace::Loopback);
+    QCOMPARE(flash::AddressSpaceOf(QHostAddress(QStringLiteral("::ffff:192.168.1.5")), machine),
+             AddressSpace::Loopback);
+    QCOMPARE(flash::AddressSpaceOf(QHostAddress(QStringLiteral("2001:db8::5")), machine),
+             AddressSpace::Loopback);
+    QCOMPARE(flash::AddressSpaceOf(QHostAddress(QStringLiteral("192.168.1.6")), machine),
+             AddressSpace::Private);
+    QCOMPARE(flash::AddressSpaceOf(QHostAddress(QStringLiteral("2001:db8::6")), machine),
+             AddressSpace::Public);
+}
+
+// A name's owner can point it anywhere at any moment: only an address or a name the engine
+// never looks up says where a page is.
+void tst_AddressSpace::judgesAPageByWhatItsAddressSays_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<AddressSpace>("space");
+
+    QTest::newRow("loopback address") << "http://127.0.0.1:8000" << AddressSpace::Loopback;
+    QTest::newRow("this host") << "http://0.0.0.0:8000" << AddressSpace::Loopback;
+    QTest::newRow("this host, v6") << "http://[::]:8000" << AddressSpace::Loopback;
+    QTest::newRow("the machine's own address") << "http://192.168.1.5" << AddressSpace::Loopback;
+    QTest::newRow("a neighbour") << "http://192.168.1.6" << AddressSpace::Private;
+    QTest::newRow("public address") << "http://8.8.8.8" << AddressSpace::Public;
+    QTest::newRow("localhost") << "http://localhost:8000" << AddressSpace::Loopback;
+    QTest::newRow("a localhost name") << "http://game.LOCALHOST" << AddressSpace::Loopback;
+    QTest::newRow("a name") << "http://attacker.example" << AddressSpace::Public;
+    QTest::newRow("a name ending like localhost") << "http://evillocalhost" << AddressSpace::Public;
+}
+
+void tst_AddressSpace::judgesAPageByWhatItsAddressSays()
+{
+    QFETCH(QString, page);
+    QFETCH(AddressSpace, space);
+    QCOMPARE(flash::PageSpace(QUrl(page), {QHostAddress(QStringLiteral("192.168.1.5"))}), space);
 }
 
 void tst_AddressSpace::reachesOwnOrMorePublicSpaces_data()

@@ -289,11 +289,18 @@ void tst_FlashAccessRules::listsPolicyFiles_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("files");
 
-    QTest::newRow("deep, nearest folder first")
+    QTest::newRow("deep, from the root down")
         << "http://res.example.net/a/b/level.xml?v=3#top"
         << QStringList{"http://res.example.net/crossdomain.xml",
+                       "http://res.example.net/a/crossdomain.xml",
+                       "http://res.example.net/a/b/crossdomain.xml"};
+    QTest::newRow("deeper than the bound")
+        << "http://res.example.net/a/b/c/d/e/f/level.xml"
+        << QStringList{"http://res.example.net/crossdomain.xml",
+                       "http://res.example.net/a/crossdomain.xml",
                        "http://res.example.net/a/b/crossdomain.xml",
-                       "http://res.example.net/a/crossdomain.xml"};
+                       "http://res.example.net/a/b/c/crossdomain.xml",
+                       "http://res.example.net/a/b/c/d/crossdomain.xml"};
     QTest::newRow("a folder") << "https://res.example.net:8443/a/"
                               << QStringList{"https://res.example.net:8443/crossdomain.xml",
                                              "https://res.example.net:8443/a/crossdomain.xml"};
@@ -304,8 +311,8 @@ void tst_FlashAccessRules::listsPolicyFiles_data()
     QTest::newRow("dot segments resolved")
         << "http://res.example.net/a/b/../c/level.xml"
         << QStringList{"http://res.example.net/crossdomain.xml",
-                       "http://res.example.net/a/c/crossdomain.xml",
-                       "http://res.example.net/a/crossdomain.xml"};
+                       "http://res.example.net/a/crossdomain.xml",
+                       "http://res.example.net/a/c/crossdomain.xml"};
     QTest::newRow("escaped slash kept")
         << "http://res.example.net/a%2Fb/level.xml"
         << QStringList{"http://res.example.net/crossdomain.xml",

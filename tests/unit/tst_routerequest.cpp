@@ -42,6 +42,13 @@ void tst_RouteRequest::parsesOrRefuses_data()
     QTest::newRow("host") << "method=GET&" + target + "&header=host%3A%20x" << false;
     QTest::newRow("a sec- header")
         << "method=GET&" + target + "&header=Sec-Fetch-Site%3A%20x" << false;
+    // Flash Player never let a movie send these: servers trust them to come from the browser.
+    for (const char* name : {"Authorization", "User-Agent", "Range", "Expect", "Via", "Date",
+                             "x-flash-version", "Referer", "Origin", "User_Agent",
+                             "AUTHORIZATION", "Proxy-Foo"})
+        QTest::newRow(name) << "method=GET&" + target + "&header=" + QString::fromLatin1(name) +
+                                   "%3A%20x"
+                            << false;
     QTest::newRow("body not base64") << "method=POST&" + target + "&body=%21%21" << false;
     QTest::newRow("get with a body") << "method=GET&" + target + "&body=AAEC" << false;
 }
@@ -82,12 +89,21 @@ void tst_RouteRequest::carriesEveryByteOfABody()
 void tst_RouteRequest::answerKeepsMetaAndBodyApart()
 {
     const QByteArray body("\0{\"status\":1}\xff", 15);
+    // The answer's share of the bounds is the page's until it has read the answer to its end.
+    auto shares = std::make_shared<flash::FairShares>(flash::ShareLimits{10, 10});
+    auto hold = std::make_shared<flash::ShareHold>(shares, QStringLiteral("http://page"));
+    QVERIFY(hold->Grow(1));
     const std::unique_ptr<QIODevice> device(flash::OpenRouteAnswer(
-        {404, "Not Found", QUrl(QStringLiteral("http://h/x")), {{"X-A", "1"}}, body}, nullptr));
+        {404, "Not Found", QUrl(QStringLiteral("http://h/x")), {{"X-A", "1"}}, body}, {hold},
+        nullptr));
+    hold.reset();
     // Read in small steps, as the engine reads, across the seam of meta and body.
     QByteArray encoded;
-    while (!device->atEnd())
+    while (!device->atEnd()) {
+        QCOMPARE(shares->HeldInAll(), 1);
         encoded += device->read(3);
+    }
+    QCOMPARE(shares->HeldInAll(), 0);
     const quint32 length = qFromBigEndian<quint32>(encoded.constData());
     const QJsonObject meta = QJsonDocument::fromJson(encoded.mid(4, length)).object();
     QCOMPARE(meta.value(QStringLiteral("status")).toInt(), 404);
