@@ -13,7 +13,7 @@ QByteArray OnlineConfig(const HostPorts& ports)
     const QUrlQuery config{
         {"server", FindGameServer("S12")->name},
         {"score", GameServerOrigin(ports) + "/game/score"},
-        {"socketHost", "127.0.0.1"},
+        {"socketHost", "localhost"},
         {"socketPort", QString::number(ports.socket)},
     };
     return config.toString(QUrl::FullyEncoded).toUtf8();

@@ -26,19 +26,27 @@ QByteArray SocketPolicy(quint16 port)
 SocketGameServer::SocketGameServer(RequestLog& log, bool answerPolicy, Fault fault)
     : m_log(log), m_answerPolicy(answerPolicy), m_fault(fault)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] { Accept(m_server); });
-    connect(&m_masterPolicyServer, &QTcpServer::newConnection, this,
-            [this] { Accept(m_masterPolicyServer); });
+    for (QTcpServer* server : {&m_server, &m_serverV6, &m_masterPolicyServer,
+                               &m_masterPolicyServerV6})
+        connect(server, &QTcpServer::newConnection, this, [this, server] { Accept(*server); });
 }
 
+// The game names its server "localhost", which a client may reach on either loopback; a
+// machine without the IPv6 one is served on 127.0.0.1 alone.
 bool SocketGameServer::Listen(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    if (!m_server.listen(QHostAddress::LocalHost, port))
+        return false;
+    m_serverV6.listen(QHostAddress::LocalHostIPv6, m_server.serverPort());
+    return true;
 }
 
 bool SocketGameServer::ListenForMasterPolicy(quint16 port)
 {
-    return m_masterPolicyServer.listen(QHostAddress::LocalHost, port);
+    if (!m_masterPolicyServer.listen(QHostAddress::LocalHost, port))
+        return false;
+    m_masterPolicyServerV6.listen(QHostAddress::LocalHostIPv6, port);
+    return true;
 }
 
 void SocketGameServer::Accept(QTcpServer& server)

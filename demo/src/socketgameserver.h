@@ -51,5 +51,7 @@ private:
     const Fault m_fault;
     int m_players = 0;
     QTcpServer m_server;
+    QTcpServer m_serverV6;
     QTcpServer m_masterPolicyServer;
+    QTcpServer m_masterPolicyServerV6;
 };

@@ -697,7 +697,7 @@ void TestDemoPlatform::onlineConfigPointsAtTheGameServers()
     QCOMPARE(config.queryItemValue("server", QUrl::FullyDecoded), "十二区 (双线)");
     QCOMPARE(config.queryItemValue("score", QUrl::FullyDecoded),
              QStringLiteral("http://127.0.0.1:%1/game/score").arg(m_platform.address.port()));
-    QCOMPARE(config.queryItemValue("socketHost"), "127.0.0.1");
+    QCOMPARE(config.queryItemValue("socketHost"), "localhost");
     QCOMPARE(config.queryItemValue("socketPort"), QString::number(m_platform.socketPort));
 }
 

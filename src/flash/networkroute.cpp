@@ -61,11 +61,11 @@ bool IsRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The engine's rule for a request from another site: only cookies marked SameSite=None go
-// (unmarked ones count as Lax), and only those an answer may set.
+// The engine's rule for a request from another site: only secure cookies marked SameSite=None
+// go (unmarked ones count as Lax), and only those an answer may set.
 bool GoesCrossSite(const QNetworkCookie& cookie)
 {
-    return cookie.sameSitePolicy() == QNetworkCookie::SameSite::None;
+    return cookie.sameSitePolicy() == QNetworkCookie::SameSite::None && cookie.isSecure();
 }
 
 } // namespace

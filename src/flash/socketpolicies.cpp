@@ -20,7 +20,10 @@ SocketPolicies::SocketPolicies(QObject* parent) : QObject(parent) {}
 
 void SocketPolicies::Read(const QHostAddress& address, quint16 port, Done done)
 {
-    const QString key = address.toString() + u'#' + QString::number(port);
+    const QString shown = address.protocol() == QAbstractSocket::IPv6Protocol
+                              ? u'[' + address.toString() + u']'
+                              : address.toString();
+    const QString key = shown + u':' + QString::number(port);
     const auto known = m_read.constFind(key);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (known != m_read.constEnd() &&

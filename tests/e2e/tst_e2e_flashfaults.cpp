@@ -193,11 +193,11 @@ void tst_E2eFlashFaults::aSocketServerInTroubleEndsTheSocketOnce_data()
 
     QTest::newRow("stalled") << "stalled-socket"
                              << "SOCKET stalled" << QStringList{kSocketFailed}
-                             << QStringLiteral("^.*The socket policy of 127.0.0.1:843 was cut "
-                                               "off: no answer within 3 s$");
+                             << QStringLiteral("^.*The socket policy of (127.0.0.1|\\[::1\\]):843 "
+                                               "was cut off: no answer within 3 s$");
     QTest::newRow("flooding") << "flooding-socket"
                               << "SOCKET flooding" << QStringList{kSocketConnected, kSocketFailed}
-                              << QStringLiteral("^.*Closed a Flash socket to 127.0.0.1:\\d+: its "
+                              << QStringLiteral("^.*Closed a Flash socket to localhost:\\d+: its "
                                                 "server sent over 1048576 bytes a second for "
                                                 "10 s$");
 }
