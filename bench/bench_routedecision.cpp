@@ -1,7 +1,8 @@
-// What the route's own decisions cost on the UI thread, without the network: reading a
-// request's address, listing the policy files of its target and deciding over them, for a
-// normal game path and for an address of 2 MB (the longest the engine sends), each the median
-// of many rounds; and checking that a movie is whole, off the UI thread, for 15 MB movies.
+// What the route's own decisions cost, without the network: reading a request's address (on a
+// worker), listing the policy files of its target and deciding over them (on the UI thread),
+// for a normal game path, for the longest target the route takes (64 KiB) and for an address
+// of 2 MB (the longest the engine sends, refused as it is read), each the median of many
+// rounds; and checking that a 15 MB movie is whole (on a worker).
 //
 // Run after building: build/bench/vesk-bench-routedecision
 
@@ -75,12 +76,18 @@ QByteArray CompressedMovie(qsizetype size)
 int main()
 {
     const QUrl normal = RouteAddressFor(QStringLiteral("http://api.game.com/s12/save/post.php"));
-    QString deep = QStringLiteral("http://api.game.com/");
-    while (deep.size() < 2 * 1024 * 1024 - 64)
-        deep += QStringLiteral("a/");
-    const QUrl huge = RouteAddressFor(deep);
+    const auto deepTarget = [](qsizetype size) {
+        QString deep = QStringLiteral("http://api.game.com/");
+        while (deep.size() + 2 <= size)
+            deep += QStringLiteral("a/");
+        return deep;
+    };
+    const QUrl longest = RouteAddressFor(deepTarget(flash::kMaxTargetChars));
+    const QUrl huge = RouteAddressFor(deepTarget(2 * 1024 * 1024 - 64));
     std::printf("decision, normal path     median %8.3f ms\n", MedianMs(200, [&] { Decide(normal); }));
-    std::printf("decision, 2 MB address    median %8.3f ms\n", MedianMs(20, [&] { Decide(huge); }));
+    std::printf("decision, 64 KiB target   median %8.3f ms\n", MedianMs(50, [&] { Decide(longest); }));
+    std::printf("2 MB address, refused     median %8.3f ms (worker thread)\n",
+                MedianMs(20, [&] { flash::ParseRouteRequest(huge); }));
     const QByteArray movie = CompressedMovie(15 * 1024 * 1024);
     std::printf("whole-movie check, 15 MB  median %8.3f ms (worker thread)\n",
                 MedianMs(5, [&] { flash::IsWellFormedMovie(movie); }));

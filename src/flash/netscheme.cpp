@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
+#include <QtConcurrent/QtConcurrentRun>
 
 NetSchemeHandler::NetSchemeHandler(NetworkRoute& route, SocketBridge& sockets, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), m_route(route), m_sockets(sockets)
@@ -16,6 +17,10 @@ NetSchemeHandler::NetSchemeHandler(NetworkRoute& route, SocketBridge& sockets, Q
 
 void NetSchemeHandler::OfferSockets(QWebEngineUrlRequestJob* job)
 {
+    if (job->requestUrl().toEncoded().size() > flash::kMaxTargetChars) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
     const QUrl movie(
         QUrlQuery(job->requestUrl()).queryItemValue(QStringLiteral("movie"), QUrl::FullyDecoded));
     m_sockets.Offer(job->initiator(), movie,
@@ -34,9 +39,26 @@ void NetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         OfferSockets(job);
         return;
     }
-    const flash::RouteParse parsed = flash::ParseRouteRequest(job->requestUrl());
-    if (job->requestMethod() != "GET" || !parsed.request) {
-        const QString page = flash::OriginKey(job->initiator());
+    if (job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // The address may be megabytes long: it is read on a worker, and the job may be gone by
+    // the time it has been.
+    const QUrl initiator = job->initiator();
+    QtConcurrent::run([address = job->requestUrl()] { return flash::ParseRouteRequest(address); })
+        .then(this, [this, initiator, job = QPointer<QWebEngineUrlRequestJob>(job)](
+                        const flash::RouteParse& parsed) {
+            if (job)
+                Route(job, initiator, parsed);
+        });
+}
+
+void NetSchemeHandler::Route(QWebEngineUrlRequestJob* job, const QUrl& initiator,
+                             const flash::RouteParse& parsed)
+{
+    if (!parsed.request) {
+        const QString page = flash::OriginKey(initiator);
         m_route.Log().Warn(page, QStringLiteral("Refused a malformed Flash request of %1: %2")
                                      .arg(page, parsed.error));
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -44,7 +66,7 @@ void NetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     // The job goes away when the page cancels the request or leaves.
     m_route.Handle(
-        job->initiator(), *parsed.request,
+        initiator, *parsed.request,
         [job = QPointer<QWebEngineUrlRequestJob>(job)](const flash::RouteResult& result) {
             if (!job)
                 return;

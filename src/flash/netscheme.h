@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flash/routerequest.h"
+
 #include <QWebEngineUrlSchemeHandler>
 
 class NetworkRoute;
@@ -18,6 +20,8 @@ public:
 
 private:
     void OfferSockets(QWebEngineUrlRequestJob* job);
+    void Route(QWebEngineUrlRequestJob* job, const QUrl& initiator,
+               const flash::RouteParse& parsed);
 
     NetworkRoute& m_route;
     SocketBridge& m_sockets;

@@ -77,7 +77,10 @@ RouteParse ParseRouteRequest(const QUrl& address)
     if (request.method != "GET" && request.method != "POST")
         return Refuse(QStringLiteral("method %1 is neither GET nor POST")
                           .arg(QString::fromLatin1(request.method)));
-    request.target = QUrl(query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded));
+    const QString target = query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded);
+    if (target.size() > kMaxTargetChars)
+        return Refuse(QStringLiteral("a target address over %1 characters").arg(kMaxTargetChars));
+    request.target = QUrl(target);
     const QString scheme = request.target.scheme();
     if (!request.target.isValid() || request.target.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))

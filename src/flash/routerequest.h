@@ -25,6 +25,9 @@ inline constexpr char kNetScheme[] = "vesk-flash-net";
 // Bounds on what one request may carry either way.
 inline constexpr qsizetype kMaxRequestBody = 1024 * 1024;
 inline constexpr qsizetype kMaxResponseBody = 128 * 1024 * 1024;
+// A game's addresses are short; a browser of Flash Player's day took no more than some
+// thousands of characters. Every rule over a target reads it whole, so it is bounded here.
+inline constexpr qsizetype kMaxTargetChars = 64 * 1024;
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -36,8 +39,10 @@ struct RouteRequest {
 };
 
 // The request an address of the route names, or the reason it names none: a target that is
-// not an absolute http/https address, a method other than GET or POST, a malformed header
-// or body, a body over the bound, a header the client sets itself (Cookie, Host, ...).
+// not an absolute http/https address or one over kMaxTargetChars, a method other than GET or
+// POST, a malformed header or body, a body over the bound, a header a movie never sends
+// (Cookie, Host, Authorization, ...). Reads the whole address, which may be megabytes: keep
+// it off the UI thread.
 struct RouteParse {
     std::optional<RouteRequest> request;
     QString error;

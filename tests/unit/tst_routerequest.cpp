@@ -49,6 +49,14 @@ void tst_RouteRequest::parsesOrRefuses_data()
         QTest::newRow(name) << "method=GET&" + target + "&header=" + QString::fromLatin1(name) +
                                    "%3A%20x"
                             << false;
+    QTest::newRow("a target at the bound")
+        << "method=GET&url=http%3A%2F%2Fh%2F" +
+               QString(flash::kMaxTargetChars - QStringLiteral("http://h/").size(), u'a')
+        << true;
+    QTest::newRow("a target over the bound")
+        << "method=GET&url=http%3A%2F%2Fh%2F" +
+               QString(flash::kMaxTargetChars - QStringLiteral("http://h/").size() + 1, u'a')
+        << false;
     QTest::newRow("body not base64") << "method=POST&" + target + "&body=%21%21" << false;
     QTest::newRow("get with a body") << "method=GET&" + target + "&body=AAEC" << false;
 }
