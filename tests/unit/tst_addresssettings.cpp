@@ -33,9 +33,9 @@ void tst_AddressSettings::defaultsPointAtTheDemoPlatform()
     QFETCH(QString, pathAndQuery);
 
     const QUrl url(getter());
-    QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(url.host(), QStringLiteral("localhost"));
     QCOMPARE(url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority), pathAndQuery);
-    // The demo's movie lies on its resource host, the platform under another name.
+    // The demo's movie lies on its resource host, another port of the platform's site.
     QCOMPARE(base::ResourceHost(), QStringLiteral("localhost"));
 }
 
