@@ -16,8 +16,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -238,6 +242,9 @@ private slots:
     void refusalsKeepTheLogShort_data();
     void refusalsKeepTheLogShort();
 
+    void addressesOfThisMachineStayClosed_data();
+    void addressesOfThisMachineStayClosed();
+
     void theDemoGameStillPlaysOnline();
 
 private:
@@ -258,15 +265,18 @@ private:
     std::unique_ptr<DevToolsPage> AttackerFrame();
     // One attacker frame for all rows of the test function.
     DevToolsPage* FunctionFrame();
+    void StartInNamespace();
 
     std::unique_ptr<HttpHost> m_victim;
     std::unique_ptr<HttpHost> m_second;
     std::unique_ptr<HttpHost> m_attacker;
+    std::unique_ptr<HttpHost> m_local;
     std::unique_ptr<HttpHost> m_headerHost;
     std::unique_ptr<SocketHost> m_game;
     quint16 m_victimPort = 0;
     quint16 m_secondPort = 0;
     quint16 m_attackerPort = 0;
+    quint16 m_localPort = 0;
     quint16 m_headerPort = 0;
     QByteArray m_movie = TinyMovie();
 
@@ -277,6 +287,11 @@ private:
     quint16 m_devToolsPort = 0;
     QString m_landing;
     int m_pathCount = 0;
+
+    // The hosts file the client reads in its own mount namespace.
+    std::unique_ptr<QTemporaryFile> m_hosts;
+    QByteArray m_originalHosts;
+    std::unique_ptr<DevToolsPage> m_rebindFrame;
 };
 
 void tst_E2eFlashAttacks::initTestCase()
@@ -287,6 +302,11 @@ void tst_E2eFlashAttacks::initTestCase()
         [this](const HttpRequest& request, QTcpSocket&) { return SecondVictim(request); });
     m_attacker = std::make_unique<HttpHost>(
         [this](const HttpRequest& request, QTcpSocket&) { return Attacker(request); });
+    m_local = std::make_unique<HttpHost>([](const HttpRequest& request, QTcpSocket&) {
+        return request.Path() == "/admin"
+                   ? std::optional<HttpAnswer>(HttpAnswer{200, "text/plain", {}, "admin console"})
+                   : std::optional<HttpAnswer>(NotFound());
+    });
     m_headerHost = std::make_unique<HttpHost>([](const HttpRequest& request, QTcpSocket&) {
         return request.Path() == "/crossdomain.xml"
                    ? std::optional<HttpAnswer>(NotFound())
@@ -295,8 +315,9 @@ void tst_E2eFlashAttacks::initTestCase()
     m_victimPort = m_victim->Listen();
     m_secondPort = m_second->Listen();
     m_attackerPort = m_attacker->Listen();
+    m_localPort = m_local->Listen(true);
     m_headerPort = m_headerHost->Listen();
-    QVERIFY(m_victimPort && m_secondPort && m_attackerPort && m_headerPort);
+    QVERIFY(m_victimPort && m_secondPort && m_attackerPort && m_localPort && m_headerPort);
     // The victim's game port grants its own site, on this port only.
     m_game = std::make_unique<SocketHost>("<cross-domain-policy><allow-access-from "
                                           "domain=\"localhost\" to-ports=\"%PORT%\"/>"
@@ -307,7 +328,7 @@ void tst_E2eFlashAttacks::initTestCase()
 void tst_E2eFlashAttacks::cleanup()
 {
     // A client a case loaded heavily, or one that did not come up as asked, is not kept.
-    if (m_stage != QLatin1String("shared"))
+    if (m_stage != QLatin1String("shared") && m_stage != QLatin1String("namespace"))
         StopClient();
 }
 
@@ -406,6 +427,10 @@ std::optional<HttpAnswer> tst_E2eFlashAttacks::Attacker(const HttpRequest& reque
     const QByteArray path = request.Path();
     if (path == "/attacker")
         return Html(Page("Attacker", "<p>an advertisement</p>"));
+    if (path == "/lan")
+        return Html(Page("A page of the network",
+                         "<iframe src=\"http://rebind.test:" + QByteArray::number(request.port) +
+                             "/attacker\"></iframe>"));
     // No crossdomain.xml either.
     return NotFound();
 }
@@ -417,6 +442,7 @@ QString tst_E2eFlashAttacks::Fill(QString script) const
         .replace(QLatin1String("%SECOND%"), QStringLiteral("http://localhost:%1").arg(m_secondPort))
         .replace(QLatin1String("%ATTACKERPORT%"), QString::number(m_attackerPort))
         .replace(QLatin1String("%GAME%"), QString::number(m_game->Port()))
+        .replace(QLatin1String("%LOCAL%"), QString::number(m_localPort))
         .replace(QLatin1String("%HEADERS%"),
                  QStringLiteral("http://127.0.0.1:%1").arg(m_headerPort))
         .replace(QLatin1String("%FWSAT%"), QString::number(kNotes.indexOf("FWS")));
@@ -425,6 +451,7 @@ QString tst_E2eFlashAttacks::Fill(QString script) const
 void tst_E2eFlashAttacks::StopClient()
 {
     m_frames.clear();
+    m_rebindFrame.reset();
     m_page.reset();
     m_client.reset();
     m_stage.clear();
@@ -817,6 +844,89 @@ void tst_E2eFlashAttacks::refusalsKeepTheLogShort()
              qPrintable(faults.join(QLatin1String("; ")) + QStringLiteral("; the page got ") +
                         Shortened(got, 100) + QStringLiteral("; the log had:\n") +
                         Shortened(lines.mid(0, 3).join(u'\n'), 500)));
+}
+
+// A page whose name does not lead to this machine reaches no service of this machine: not by
+// the addresses that stand for every address of it, nor once its name moved to loopback
+// while the page stayed (DNS rebinding). The client runs in a mount namespace of its own
+// with a hosts file of the test's.
+void tst_E2eFlashAttacks::StartInNamespace()
+{
+    StopClient();
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (geteuid() != 0 || unshare.isEmpty() ||
+        !Run(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                       QStringLiteral("private"), QStringLiteral("true")}))
+        QSKIP("the client's own mount namespace needs root and unshare");
+    QFile hosts(QStringLiteral("/etc/hosts"));
+    m_originalHosts = hosts.open(QIODevice::ReadOnly) ? hosts.readAll() : QByteArray();
+    m_hosts = std::make_unique<QTemporaryFile>();
+    QVERIFY(m_hosts->open());
+    m_hosts->write(m_originalHosts + "\n0.0.0.0 lan.test\n0.0.0.0 rebind.test\n");
+    QVERIFY(m_hosts->flush());
+
+    QVERIFY(QDir(ProfileFolder()).removeRecursively());
+    m_devToolsPort = DevToolsPage::FreePort();
+    const quint16 port = m_attacker->Listen();
+    QVERIFY(m_devToolsPort != 0 && port != 0);
+    const QString landing = m_landing = QStringLiteral("http://lan.test:%1/lan").arg(port);
+    m_client = std::make_unique<Client>(
+        QStringList{QStringLiteral("VESK_LANDING_PAGE_URL=") + landing,
+                    DevToolsPage::Environment(m_devToolsPort)},
+        QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                    QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\""),
+                    m_hosts->fileName(), QStringLiteral(VESK_BINARY)},
+        unshare);
+    QVERIFY2(m_client->MainWindow() != 0, qPrintable(m_client->Log()));
+    m_page = std::make_unique<DevToolsPage>(m_devToolsPort, landing);
+    QVERIFY(m_page->IsAttached());
+    m_rebindFrame = std::make_unique<DevToolsPage>(
+        m_devToolsPort, landing, QStringLiteral("http://rebind.test:%1").arg(port));
+    QVERIFY(m_rebindFrame->IsAttached());
+    const QJsonValue loaded(QStringLiteral("function"));
+    QTRY_VERIFY(m_page->Evaluate(QStringLiteral("typeof viaRoute")) == loaded);
+    QTRY_VERIFY(m_rebindFrame->Evaluate(QStringLiteral("typeof viaRoute")) == loaded);
+    m_stage = QStringLiteral("namespace");
+}
+
+void tst_E2eFlashAttacks::addressesOfThisMachineStayClosed_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("rebind");
+
+    QTest::newRow("0.0.0.0") << QStringLiteral("http://0.0.0.0:%LOCAL%/admin") << false;
+    QTest::newRow("[::]") << QStringLiteral("http://[::]:%LOCAL%/admin") << false;
+    QTest::newRow("127.0.0.1 once the page's name leads there")
+        << QStringLiteral("http://127.0.0.1:%LOCAL%/admin") << true;
+}
+
+void tst_E2eFlashAttacks::addressesOfThisMachineStayClosed()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, rebind);
+
+    if (target.contains(QLatin1String("[::]")) && !m_local->ListensOnIpv6())
+        QSKIP("no IPv6 loopback to serve the local service on");
+    if (m_stage != QLatin1String("namespace"))
+        StartInNamespace();
+    if (QTest::currentTestFailed() || m_stage != QLatin1String("namespace"))
+        return;
+    DevToolsPage* page = m_page.get();
+    if (rebind) {
+        // The frame's page stays as it was loaded from 0.0.0.0; only its name moves.
+        QFile hosts(m_hosts->fileName());
+        QVERIFY(hosts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        hosts.write(m_originalHosts + "\n0.0.0.0 lan.test\n127.0.0.1 rebind.test\n");
+        hosts.close();
+        page = m_rebindFrame.get();
+    }
+    const qsizetype from = m_local->Requests().size();
+    const QString got =
+        Json(page->Evaluate(Fill(QStringLiteral("viaRoute('GET', '%1')").arg(target))));
+    QVERIFY2(m_local->Requests().size() == from,
+             qPrintable(QStringLiteral("the local service received %1; the page got %2")
+                            .arg(m_local->Describe(from, {"Host"}), Shortened(got, 300))));
 }
 
 // The layout the route is for still plays: the demo platform's game, whose movie comes from its
