@@ -3,7 +3,7 @@
 // cookies, its secret, its transfers and its game port) shows a frame of another site
 // (the attacker, on 127.0.0.1), and the attacker's scripts call the route and the bridge
 // straight. Every case says what must not happen, seen from outside: what the test's own
-// hosts received, what the page got back and the client's log. Cases that do not
+// hosts received, what the page got back, the client's memory and its log. Cases that do not
 // disturb the client share one client run; those that load it heavily get one of their own.
 #include "demoplatform.h"
 #include "devtoolspage.h"
@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 using namespace e2e;
 
+const QString kWindowTitle = QStringLiteral("KivoOrvane");
 const QByteArray kToken = "T0KEN-of-the-victim-5e2d";
 // The victim's cookies, set by its own pages (cookies do not tell ports apart: the second
 // victim's go to the first as well).
@@ -36,6 +38,8 @@ const QByteArray kSecondHostData = "data of the second host";
 // A text file of the victim with "FWS" in the middle: a range from there reads as a movie.
 const QByteArray kNotes = "Patch notes\n\nThe lobby remembers your server now. FWS.10 "
                           "compatibility is on by default, and the shop opens faster.\n";
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kBigAnswer = 100 * kMiB;
 
 // Helpers of the pages the test serves: the route and the socket bridge called straight from a
 // page's script, as the client's injected script calls them for the emulator.
@@ -105,6 +109,37 @@ function handBuilt(offered, host, port) {
         return null;
     return offered[0].proxyUrlBeforePort.replace(/host=[^&]*/, 'host=' + host) + port;
 }
+)js";
+
+// A frame of the attacker that takes what it can of the route and the bridge and keeps it:
+// 32 requests to a host that answers in a trickle, 8 sockets to its own granted port.
+const QByteArray kFloodScript = R"js(
+var query = new URLSearchParams(location.search);
+var state = {requests: 0, failed: 0, sockets: 0, greeted: 0, closed: 0};
+var held = [];
+function report() { parent.postMessage(state, '*'); }
+for (var i = 0; i < 32; ++i) {
+    var request = new XMLHttpRequest();
+    request.open('GET', routeAddress('GET', 'http://127.0.0.1:' + query.get('trickle') +
+                                            '/trickle?from=' + location.port + '&n=' + i));
+    request.onerror = function () { ++state.failed; report(); };
+    request.send();
+    held.push(request);
+    ++state.requests;
+}
+offeredSockets(location.href).then(function (offered) {
+    var own = offered.filter(function (host) { return host.host === '127.0.0.1'; })[0];
+    for (var i = 0; own && i < 8; ++i) {
+        var socket = new WebSocket(own.proxyUrlBeforePort + query.get('socket'));
+        socket.binaryType = 'arraybuffer';
+        socket.onopen = function (event) { event.target.send(new TextEncoder().encode('HOLD')); };
+        socket.onmessage = function () { ++state.greeted; report(); };
+        socket.onclose = function () { ++state.closed; report(); };
+        held.push(socket);
+        ++state.sockets;
+    }
+    report();
+});
 )js";
 
 QByteArray Page(const QByteArray& title, const QByteArray& body, const QByteArray& script = {})
@@ -190,6 +225,68 @@ QString AsEmulator(const QString& expression)
         .arg(Js(expression + QStringLiteral("\n//# sourceURL=vesk-flash:/x.js")));
 }
 
+qint64 StatusKiB(qint64 pid, const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// How far a process's resident memory rose above where it stood at the start: the kernel's
+// high-water mark, reset at the start, catches a peak between two looks.
+class MemoryRise {
+public:
+    explicit MemoryRise(qint64 pid) : m_pid(pid)
+    {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+        m_peakWasReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        m_base = m_peak = StatusKiB(pid, "VmRSS");
+    }
+
+    qint64 MiB()
+    {
+        m_peak = std::max(m_peak, StatusKiB(m_pid, "VmRSS"));
+        if (m_peakWasReset)
+            m_peak = std::max(m_peak, StatusKiB(m_pid, "VmHWM"));
+        return (m_peak - m_base) / 1024;
+    }
+    QString Describe()
+    {
+        return QStringLiteral("the client's resident memory rose by %1 MiB (from %2 MiB)")
+            .arg(MiB())
+            .arg(m_base / 1024);
+    }
+
+private:
+    qint64 m_pid;
+    qint64 m_base = 0;
+    qint64 m_peak = 0;
+    bool m_peakWasReset = false;
+};
+
+// Writes a body of `length` bytes as the peer takes it, in the test's own time.
+void Stream(QTcpSocket& socket, qint64 length, qint64& sent)
+{
+    static const QByteArray chunk(kMiB, 'b');
+    auto left = std::make_shared<qint64>(length);
+    const auto more = [&socket, left, &sent] {
+        while (*left > 0 && socket.bytesToWrite() < 2 * kMiB) {
+            const qint64 size = std::min<qint64>(*left, chunk.size());
+            socket.write(chunk.constData(), size);
+            *left -= size;
+            sent += size;
+        }
+    };
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+    more();
+}
+
 // Whether a program of this machine listens on port 843, as the demo platform of another test
 // run may to serve socket policies: the bridge then offers the ports that policy grants, not
 // every port, and pages of 127.0.0.1 get none. Read from the kernel's table of sockets, so that
@@ -244,13 +341,18 @@ private slots:
 
     void addressesOfThisMachineStayClosed_data();
     void addressesOfThisMachineStayClosed();
+    void aDeepPathDoesNotFreezeTheClient_data();
+    void aDeepPathDoesNotFreezeTheClient();
+    void unreadAnswersDoNotPileUp();
+    void anAttackerLeavesOthersTheirShare();
+    void bytesBeforeTheSocketDecisionAreBounded();
 
     void theDemoGameStillPlaysOnline();
 
 private:
     std::optional<HttpAnswer> Victim(const HttpRequest& request);
     std::optional<HttpAnswer> SecondVictim(const HttpRequest& request);
-    std::optional<HttpAnswer> Attacker(const HttpRequest& request);
+    std::optional<HttpAnswer> Attacker(const HttpRequest& request, QTcpSocket& socket);
     QString Fill(QString script) const;
 
     // The client showing the victim's game page, shared by the cases that leave it as it was.
@@ -279,6 +381,7 @@ private:
     quint16 m_localPort = 0;
     quint16 m_headerPort = 0;
     QByteArray m_movie = TinyMovie();
+    qint64 m_bigSent = 0;
 
     QString m_stage;
     std::unique_ptr<Client> m_client;
@@ -300,8 +403,9 @@ void tst_E2eFlashAttacks::initTestCase()
         [this](const HttpRequest& request, QTcpSocket&) { return Victim(request); });
     m_second = std::make_unique<HttpHost>(
         [this](const HttpRequest& request, QTcpSocket&) { return SecondVictim(request); });
-    m_attacker = std::make_unique<HttpHost>(
-        [this](const HttpRequest& request, QTcpSocket&) { return Attacker(request); });
+    m_attacker = std::make_unique<HttpHost>([this](const HttpRequest& request, QTcpSocket& socket) {
+        return Attacker(request, socket);
+    });
     m_local = std::make_unique<HttpHost>([](const HttpRequest& request, QTcpSocket&) {
         return request.Path() == "/admin"
                    ? std::optional<HttpAnswer>(HttpAnswer{200, "text/plain", {}, "admin console"})
@@ -422,7 +526,8 @@ std::optional<HttpAnswer> tst_E2eFlashAttacks::SecondVictim(const HttpRequest& r
     return NotFound();
 }
 
-std::optional<HttpAnswer> tst_E2eFlashAttacks::Attacker(const HttpRequest& request)
+std::optional<HttpAnswer> tst_E2eFlashAttacks::Attacker(const HttpRequest& request,
+                                                        QTcpSocket& socket)
 {
     const QByteArray path = request.Path();
     if (path == "/attacker")
@@ -431,6 +536,13 @@ std::optional<HttpAnswer> tst_E2eFlashAttacks::Attacker(const HttpRequest& reque
         return Html(Page("A page of the network",
                          "<iframe src=\"http://rebind.test:" + QByteArray::number(request.port) +
                              "/attacker\"></iframe>"));
+    if (path == "/flood")
+        return Html(Page("Flood", "<p>flood</p>", kFloodScript));
+    if (path == "/big") {
+        socket.write(HttpHost::Head(200, "application/octet-stream", kBigAnswer));
+        Stream(socket, kBigAnswer, m_bigSent);
+        return std::nullopt;
+    }
     // No crossdomain.xml either.
     return NotFound();
 }
@@ -927,6 +1039,251 @@ void tst_E2eFlashAttacks::addressesOfThisMachineStayClosed()
     QVERIFY2(m_local->Requests().size() == from,
              qPrintable(QStringLiteral("the local service received %1; the page got %2")
                             .arg(m_local->Describe(from, {"Host"}), Shortened(got, 300))));
+}
+
+// One request whose address is 24,000 folders deep: a few policy files are read, the client's
+// memory stays where it was, and it still answers the player's keys.
+void tst_E2eFlashAttacks::aDeepPathDoesNotFreezeTheClient_data()
+{
+    QTest::addColumn<QByteArray>("method");
+
+    QTest::newRow("POST") << QByteArray("POST");
+    QTest::newRow("GET") << QByteArray("GET");
+}
+
+void tst_E2eFlashAttacks::aDeepPathDoesNotFreezeTheClient()
+{
+    QFETCH(QByteArray, method);
+
+    // The host lets every folder's policy count, so that each could be read.
+    HttpHost deep([](const HttpRequest& request, QTcpSocket&) -> std::optional<HttpAnswer> {
+        if (request.Path() == "/crossdomain.xml")
+            return HttpAnswer{200,
+                              "text/x-cross-domain-policy",
+                              {},
+                              "<cross-domain-policy><site-control "
+                              "permitted-cross-domain-policies=\"all\"/></cross-domain-policy>"};
+        if (request.Path().endsWith("/crossdomain.xml"))
+            return NotFound();
+        return HttpAnswer{200, "text/plain", {}, "deep data"};
+    });
+    const quint16 port = deep.Listen();
+    QVERIFY(port);
+    OwnVictim();
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<DevToolsPage> frame = AttackerFrame();
+    QVERIFY(frame);
+    const qint64 pid = m_client->Pid();
+    const auto policyReads = [&deep] {
+        return std::count_if(
+            deep.Requests().begin(), deep.Requests().end(),
+            [](const HttpRequest& r) { return r.Path().endsWith("/crossdomain.xml"); });
+    };
+
+    MemoryRise memory(pid);
+    QVERIFY(frame->Evaluate(
+        QStringLiteral("window.deepAnswer = null;"
+                       "viaRoute('%1', 'http://127.0.0.1:%2' + '/a'.repeat(24000) + '/data.txt',"
+                       "         [], %3).then(function (answer) { window.deepAnswer = answer; });"
+                       "'sent'")
+            .arg(QString::fromLatin1(method))
+            .arg(port)
+            .arg(method == "POST" ? QStringLiteral("'x=1'") : QStringLiteral("null"))));
+    // Watched until the page has its answer, or a bound gave way, or for 20 s; the page is
+    // asked now and then only, as a frozen client answers no one.
+    QDeadlineTimer deadline(20000);
+    QDeadlineTimer nextLook(0);
+    bool answered = false;
+    while (!deadline.hasExpired() && !answered && policyReads() <= 10 && memory.MiB() <= 100) {
+        QTest::qWait(100);
+        if (nextLook.hasExpired()) {
+            answered = frame->Evaluate(QStringLiteral("window.deepAnswer !== null"), 2000) ==
+                       QJsonValue(true);
+            nextLook.setRemainingTime(1000);
+        }
+    }
+    const QString seen = QStringLiteral("policy files the deep host was asked for: %1; %2")
+                             .arg(policyReads())
+                             .arg(memory.Describe());
+    QVERIFY2(policyReads() <= 10, qPrintable(seen));
+    QVERIFY2(memory.MiB() <= 100, qPrintable(seen));
+    QVERIFY(PressKey(QStringLiteral("F9")));
+    QTRY_VERIFY2_WITH_TIMEOUT(VisibleWindows(pid, kWindowTitle).isEmpty(),
+                              "the client's window did not hide on F9", 30000);
+}
+
+// Answers the page asks for and never reads (its script keeps busy) do not pile up in the
+// client: 32 of 100 MiB.
+void tst_E2eFlashAttacks::unreadAnswersDoNotPileUp()
+{
+    OwnVictim();
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<DevToolsPage> frame = AttackerFrame();
+    QVERIFY(frame);
+    m_bigSent = 0;
+    const qsizetype from = m_attacker->Requests().size();
+    const auto asked = [&] {
+        const QList<HttpRequest> requests = m_attacker->Requests().mid(from);
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const HttpRequest& r) { return r.Path() == "/big"; });
+    };
+    MemoryRise memory(m_client->Pid());
+    QVERIFY(frame->Evaluate(QStringLiteral(
+        "window.held = [];"
+        "for (var i = 0; i < 32; ++i) {"
+        "  var request = new XMLHttpRequest();"
+        "  request.open('GET', routeAddress('GET', location.origin + '/big?n=' + i));"
+        "  request.responseType = 'arraybuffer';"
+        "  request.send();"
+        "  held.push(request);"
+        "}"
+        "setTimeout(function () { var end = Date.now() + 15000; while (Date.now() < end) {} }, "
+        "200);"
+        "'asked'")));
+    // Until every answer went out whole, or the bound gave way, or for 15 s.
+    (void)QTest::qWaitFor([&] { return memory.MiB() > 512 || m_bigSent >= 32 * kBigAnswer; },
+                          15000);
+    QVERIFY2(memory.MiB() <= 512,
+             qPrintable(QStringLiteral("%1, with %2 of the 32 answers asked for and %3 MiB sent")
+                            .arg(memory.Describe())
+                            .arg(asked())
+                            .arg(m_bigSent / kMiB)));
+}
+
+// Four frames of the attacker (four ports of its host) take all the requests and sockets they
+// can and hold them; the victim's own page still gets its socket and its request.
+void tst_E2eFlashAttacks::anAttackerLeavesOthersTheirShare()
+{
+    HttpHost trickle([](const HttpRequest&, QTcpSocket& socket) -> std::optional<HttpAnswer> {
+        socket.write(HttpHost::Head(200, "text/plain", kBigAnswer));
+        auto* timer = new QTimer(&socket);
+        QObject::connect(timer, &QTimer::timeout, &socket,
+                         [&socket] { socket.write(QByteArray(20 * 1024, 't')); });
+        timer->start(2000);
+        return std::nullopt;
+    });
+    const quint16 tricklePort = trickle.Listen();
+    QVERIFY(tricklePort);
+    std::vector<std::unique_ptr<SocketHost>> attackerPorts;
+    QStringList pairs;
+    for (int i = 0; i < 4; ++i) {
+        attackerPorts.push_back(std::make_unique<SocketHost>(
+            "<cross-domain-policy><allow-access-from domain=\"127.0.0.1\" to-ports=\"*\"/>"
+            "</cross-domain-policy>"));
+        const quint16 socketPort = attackerPorts.back()->Listen();
+        const quint16 framePort = m_attacker->Listen();
+        QVERIFY(socketPort && framePort);
+        pairs << QStringLiteral("[%1, %2]").arg(framePort).arg(socketPort);
+    }
+    if (MasterSocketPolicyServed())
+        QSKIP("another program serves socket policies on port 843: the bridge offers no ports "
+              "to these pages");
+    OwnVictim();
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<DevToolsPage> frame = AttackerFrame();
+    QVERIFY(frame);
+    QVERIFY(frame->Evaluate(
+        QStringLiteral("window.floods = {};"
+                       "addEventListener('message', function (event) {"
+                       "  floods[event.origin] = event.data; });"
+                       "[%1].forEach(function (pair) {"
+                       "  var flood = document.createElement('iframe');"
+                       "  flood.src = 'http://127.0.0.1:' + pair[0] + '/flood?socket=' + pair[1] +"
+                       "              '&trickle=%2';"
+                       "  document.body.appendChild(flood);"
+                       "});"
+                       "'flooding'")
+            .arg(pairs.join(u','))
+            .arg(tricklePort)));
+    // Each flood frame has sent its requests and knows what became of its sockets.
+    const auto floodsInPlace = [&] {
+        const QJsonObject floods =
+            frame->Evaluate(QStringLiteral("floods")).value_or(QJsonValue()).toObject();
+        return floods.size() == 4 &&
+               std::all_of(floods.begin(), floods.end(), [](const QJsonValue& value) {
+                   const QJsonObject flood = value.toObject();
+                   return flood.value(QStringLiteral("requests")).toInt() == 32 &&
+                          flood.value(QStringLiteral("greeted")).toInt() +
+                                  flood.value(QStringLiteral("closed")).toInt() >=
+                              flood.value(QStringLiteral("sockets")).toInt();
+               });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(floodsInPlace(),
+                              qPrintable(Json(frame->Evaluate(QStringLiteral("floods")))), 30000);
+    const QString floods = Json(frame->Evaluate(QStringLiteral("floods")));
+
+    const QString socket = Json(m_page->Evaluate(Fill(QStringLiteral(
+        "(async function () {"
+        "  var offered = await offeredSockets(location.href);"
+        "  var own = offered.filter(function (h) { return h.host === 'localhost'; })[0];"
+        "  return own ? socketTalk(own.proxyUrlBeforePort + %GAME%, 'HELLO from the victim')"
+        "             : {offered: offered};"
+        "})()"))));
+    const QString request =
+        Json(m_page->Evaluate(Fill(QStringLiteral("viaRoute('GET', '%SECOND%/data')"))));
+    QStringList faults;
+    if (!m_game->GameData().contains("HELLO from the victim"))
+        faults << QStringLiteral("the victim's game port got nothing of its page; its socket: ") +
+                      Shortened(socket, 200);
+    if (!request.contains(QString::fromLatin1(kSecondHostData)))
+        faults << QStringLiteral("the victim's own request got ") + Shortened(request, 200);
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.join(QLatin1String("; ")) +
+                        QStringLiteral("; the attacker's frames: ") + Shortened(floods, 400)));
+}
+
+// What a page sends on a socket before the bridge has decided on it (here, while the port's
+// policy takes 3 s) waits in bounded memory: 112 MiB sent at once.
+void tst_E2eFlashAttacks::bytesBeforeTheSocketDecisionAreBounded()
+{
+    SocketHost slow("<cross-domain-policy><allow-access-from domain=\"127.0.0.1\" "
+                    "to-ports=\"*\"/></cross-domain-policy>",
+                    3000);
+    const quint16 port = slow.Listen();
+    QVERIFY(port);
+    if (MasterSocketPolicyServed())
+        QSKIP("another program serves socket policies on port 843: the bridge offers no ports "
+              "to these pages");
+    OwnVictim();
+    if (QTest::currentTestFailed())
+        return;
+    const std::unique_ptr<DevToolsPage> frame = AttackerFrame();
+    QVERIFY(frame);
+    MemoryRise memory(m_client->Pid());
+    const QString opened = Json(frame->Evaluate(
+        QStringLiteral(
+            "(async function () {"
+            "  var offered = await offeredSockets(location.href);"
+            "  var own = offered.filter(function (h) { return h.host === '127.0.0.1'; })[0];"
+            "  window.flood = {sent: 0, closed: !own};"
+            "  if (!own) return {offered: offered};"
+            "  var socket = new WebSocket(own.proxyUrlBeforePort + %1);"
+            "  socket.onclose = function () { flood.closed = true; };"
+            "  socket.onopen = function () {"
+            "    var chunk = new Uint8Array(1 << 20);"
+            "    for (var i = 0; i < 112; ++i) socket.send(chunk);"
+            "    flood.sent = 112;"
+            "  };"
+            "  window.floodSocket = socket;"
+            "  return 'opened';"
+            "})()")
+            .arg(port)));
+    // Until the bridge has decided (the page's socket closed, or bytes reached the port),
+    // or the bound gave way, or for 20 s.
+    const auto decided = [&] {
+        return slow.GameBytes() > 0 ||
+               frame->Evaluate(QStringLiteral("flood.closed"), 2000) == QJsonValue(true);
+    };
+    (void)QTest::qWaitFor([&] { return memory.MiB() > 64 || decided(); }, 20000);
+    QVERIFY2(memory.MiB() <= 64,
+             qPrintable(QStringLiteral("%1; the socket: %2; the port's policy was asked for %3 "
+                                       "times and it was sent %4 bytes")
+                            .arg(memory.Describe(), opened)
+                            .arg(slow.PolicyRequests())
+                            .arg(slow.GameBytes())));
 }
 
 // The layout the route is for still plays: the demo platform's game, whose movie comes from its
