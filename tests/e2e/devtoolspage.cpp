@@ -60,6 +60,41 @@ DevToolsPage::DevToolsPage(quint16 port, const QString& urlPart)
     (void)QTest::qWaitFor([&] { return IsAttached(); }, 10000);
 }
 
+DevToolsPage::DevToolsPage(quint16 port, const QString& pageUrlPart, const QString& frameOrigin)
+    : DevToolsPage(port, pageUrlPart)
+{
+    if (!IsAttached())
+        return;
+    // Attached only once the frame's document is there.
+    if (!QTest::qWaitFor([&] { return (m_frameWorld = FrameWorld(frameOrigin)).has_value(); },
+                         30000))
+        m_socket.close();
+}
+
+std::optional<int> DevToolsPage::FrameWorld(const QString& origin)
+{
+    // Enabling the runtime announces every script world there is, before its answer.
+    std::optional<int> found;
+    const auto collect = [&](const QJsonObject& event) {
+        const QJsonObject context = event.value(QStringLiteral("params"))
+                                        .toObject()
+                                        .value(QStringLiteral("context"))
+                                        .toObject();
+        if (event.value(QStringLiteral("method")) ==
+                QStringLiteral("Runtime.executionContextCreated") &&
+            context.value(QStringLiteral("origin")).toString() == origin &&
+            context.value(QStringLiteral("auxData"))
+                .toObject()
+                .value(QStringLiteral("isDefault"))
+                .toBool())
+            found = context.value(QStringLiteral("id")).toInt();
+    };
+    if (!Call(QStringLiteral("Runtime.enable"), {}, 10000, collect))
+        return std::nullopt;
+    (void)Call(QStringLiteral("Runtime.disable"), {}, 10000);
+    return found;
+}
+
 std::optional<QJsonObject>
 DevToolsPage::Call(const QString& method, const QJsonObject& params, int timeoutMs,
                    const std::function<void(const QJsonObject&)>& onEvent)
@@ -101,7 +136,7 @@ std::optional<QJsonValue> DevToolsPage::EvaluateIn(const QString& expression,
 
 std::optional<QJsonValue> DevToolsPage::Evaluate(const QString& expression, int timeoutMs)
 {
-    return EvaluateIn(expression, std::nullopt, timeoutMs);
+    return EvaluateIn(expression, m_frameWorld, timeoutMs);
 }
 
 std::optional<QList<QJsonValue>> DevToolsPage::EvaluateInClientWorlds(const QString& expression)

@@ -22,10 +22,14 @@ public:
 
     // Attaches to the client's page whose address contains urlPart, once there is one.
     DevToolsPage(quint16 port, const QString& urlPart);
+    // Attaches to that page to run scripts in its frame of that origin ("http://host:port"),
+    // in the frame's own world as its scripts would. The engine runs a page's frames of other
+    // sites in the page's process, so they are no targets of their own.
+    DevToolsPage(quint16 port, const QString& pageUrlPart, const QString& frameOrigin);
 
     bool IsAttached() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
-    // The value of an expression, a promise's once it settles; nothing when the script threw, the
-    // promise was rejected or no answer came in time.
+    // The value of an expression in the page's (or the frame's) own world, a promise's once it
+    // settles; nothing when the script threw, the promise was rejected or no answer came in time.
     std::optional<QJsonValue> Evaluate(const QString& expression, int timeoutMs = 20000);
     // The same in each of the page's other script worlds, those of the client (an isolated
     // world exists once a script of the client has run in it); nothing when one did not answer.
@@ -39,8 +43,12 @@ private:
     std::optional<QJsonValue> EvaluateIn(const QString& expression, std::optional<int> context,
                                          int timeoutMs);
 
+    // The script world of the frame's document, once found.
+    std::optional<int> FrameWorld(const QString& origin);
+
     QWebSocket m_socket;
     int m_lastId = 0;
+    std::optional<int> m_frameWorld;
 };
 
 } // namespace e2e
