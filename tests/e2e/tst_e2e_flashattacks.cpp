@@ -1108,6 +1108,7 @@ void tst_E2eFlashAttacks::aDeepPathDoesNotFreezeTheClient()
                              .arg(memory.Describe());
     QVERIFY2(policyReads() <= 10, qPrintable(seen));
     QVERIFY2(memory.MiB() <= 100, qPrintable(seen));
+    qInfo("%s", qPrintable(seen)); // the figure for the notes on memory
     QVERIFY(PressKey(QStringLiteral("F9")));
     QTRY_VERIFY2_WITH_TIMEOUT(VisibleWindows(pid, kWindowTitle).isEmpty(),
                               "the client's window did not hide on F9", 30000);
@@ -1150,6 +1151,7 @@ void tst_E2eFlashAttacks::unreadAnswersDoNotPileUp()
                             .arg(memory.Describe())
                             .arg(asked())
                             .arg(m_bigSent / kMiB)));
+    qInfo("%s", qPrintable(memory.Describe()));
 }
 
 // Four frames of the attacker (four ports of its host) take all the requests and sockets they
@@ -1284,6 +1286,7 @@ void tst_E2eFlashAttacks::bytesBeforeTheSocketDecisionAreBounded()
                             .arg(memory.Describe(), opened)
                             .arg(slow.PolicyRequests())
                             .arg(slow.GameBytes())));
+    qInfo("%s", qPrintable(memory.Describe()));
 }
 
 // The layout the route is for still plays: the demo platform's game, whose movie comes from its
