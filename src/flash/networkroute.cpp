@@ -158,17 +158,17 @@ void NetworkRoute::Decide(const PendingPtr& pending)
         Decided(pending, own);
         return;
     }
-    const QUrl master = PolicyFilesFor(pending->target).value(0);
-    m_policies.Read(master, pending->address, [this, pending](const FetchedPolicy& policy) {
-        DecideWithOthers(pending, policy);
-    });
+    const QList<QUrl> files = PolicyFilesFor(pending->target);
+    m_policies.Read(files.value(0), pending->address,
+                    [this, pending, headers, others = files.mid(1)](const FetchedPolicy& master) {
+                        DecideWithOthers(pending, headers, master, others);
+                    });
 }
 
-void NetworkRoute::DecideWithOthers(const PendingPtr& pending, const FetchedPolicy& master)
+void NetworkRoute::DecideWithOthers(const PendingPtr& pending, const QStringList& headers,
+                                    const FetchedPolicy& master, QList<QUrl> others)
 {
-    const QStringList headers = NamesOf(pending->request.headers);
     const MetaPolicy meta = master.policy ? master.policy->metaPolicy : MetaPolicy::Unspecified;
-    QList<QUrl> others = PolicyFilesFor(pending->target).mid(1);
     if (meta != MetaPolicy::All && meta != MetaPolicy::ByContentType)
         others.clear();
     if (others.isEmpty()) {

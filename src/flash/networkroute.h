@@ -67,7 +67,8 @@ private:
 
     void Reach(const PendingPtr& pending);
     void Decide(const PendingPtr& pending);
-    void DecideWithOthers(const PendingPtr& pending, const flash::FetchedPolicy& master);
+    void DecideWithOthers(const PendingPtr& pending, const QStringList& headers,
+                          const flash::FetchedPolicy& master, QList<QUrl> others);
     void Decided(const PendingPtr& pending, const flash::AccessDecision& decision);
     void Send(const PendingPtr& pending);
     void Answer(const PendingPtr& pending, QNetworkReply& reply, AnswerReader& reader);

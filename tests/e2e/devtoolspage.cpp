@@ -71,28 +71,41 @@ DevToolsPage::DevToolsPage(quint16 port, const QString& pageUrlPart, const QStri
         m_socket.close();
 }
 
-std::optional<int> DevToolsPage::FrameWorld(const QString& origin)
+std::optional<QList<DevToolsPage::World>> DevToolsPage::Worlds()
 {
-    // Enabling the runtime announces every script world there is, before its answer.
-    std::optional<int> found;
+    // Enabling the runtime announces every script world that exists, before its answer.
+    QList<World> worlds;
     const auto collect = [&](const QJsonObject& event) {
+        if (event.value(QStringLiteral("method")) !=
+            QStringLiteral("Runtime.executionContextCreated"))
+            return;
         const QJsonObject context = event.value(QStringLiteral("params"))
                                         .toObject()
                                         .value(QStringLiteral("context"))
                                         .toObject();
-        if (event.value(QStringLiteral("method")) ==
-                QStringLiteral("Runtime.executionContextCreated") &&
-            context.value(QStringLiteral("origin")).toString() == origin &&
-            context.value(QStringLiteral("auxData"))
-                .toObject()
-                .value(QStringLiteral("isDefault"))
-                .toBool())
-            found = context.value(QStringLiteral("id")).toInt();
+        worlds << World{context.value(QStringLiteral("id")).toInt(),
+                        context.value(QStringLiteral("origin")).toString(),
+                        context.value(QStringLiteral("auxData"))
+                            .toObject()
+                            .value(QStringLiteral("isDefault"))
+                            .toBool()};
     };
     if (!Call(QStringLiteral("Runtime.enable"), {}, 10000, collect))
         return std::nullopt;
     (void)Call(QStringLiteral("Runtime.disable"), {}, 10000);
-    return found;
+    return worlds;
+}
+
+std::optional<int> DevToolsPage::FrameWorld(const QString& origin)
+{
+    const std::optional<QList<World>> worlds = Worlds();
+    if (!worlds)
+        return std::nullopt;
+    for (const World& world : *worlds) {
+        if (world.pageOwn && world.origin == origin)
+            return world.id;
+    }
+    return std::nullopt;
 }
 
 std::optional<QJsonObject>
@@ -141,27 +154,14 @@ std::optional<QJsonValue> DevToolsPage::Evaluate(const QString& expression, int 
 
 std::optional<QList<QJsonValue>> DevToolsPage::EvaluateInClientWorlds(const QString& expression)
 {
-    // Enabling the runtime announces every script world that exists, before its answer.
-    QList<int> worlds;
-    const auto collect = [&](const QJsonObject& event) {
-        const QJsonObject context = event.value(QStringLiteral("params"))
-                                        .toObject()
-                                        .value(QStringLiteral("context"))
-                                        .toObject();
-        if (event.value(QStringLiteral("method")) ==
-                QStringLiteral("Runtime.executionContextCreated") &&
-            !context.value(QStringLiteral("auxData"))
-                 .toObject()
-                 .value(QStringLiteral("isDefault"))
-                 .toBool())
-            worlds << context.value(QStringLiteral("id")).toInt();
-    };
-    if (!Call(QStringLiteral("Runtime.enable"), {}, 10000, collect))
+    const std::optional<QList<World>> worlds = Worlds();
+    if (!worlds)
         return std::nullopt;
-    (void)Call(QStringLiteral("Runtime.disable"), {}, 10000);
     QList<QJsonValue> values;
-    for (const int world : worlds) {
-        const std::optional<QJsonValue> value = EvaluateIn(expression, world, 10000);
+    for (const World& world : *worlds) {
+        if (world.pageOwn)
+            continue;
+        const std::optional<QJsonValue> value = EvaluateIn(expression, world.id, 10000);
         if (!value)
             return std::nullopt;
         values << *value;

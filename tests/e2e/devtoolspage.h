@@ -45,6 +45,13 @@ private:
 
     // The script world of the frame's document, once found.
     std::optional<int> FrameWorld(const QString& origin);
+    // The page's script worlds: each frame's own (pageOwn) and the client's isolated ones.
+    struct World {
+        int id = 0;
+        QString origin;
+        bool pageOwn = false;
+    };
+    std::optional<QList<World>> Worlds();
 
     QWebSocket m_socket;
     int m_lastId = 0;
