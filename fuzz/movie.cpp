@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!flash::IsWellFormedMovie(bytes))
         return 0;
     const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 4);
-    if (!flash::StartsLikeMovie(bytes) || length <= 8 ||
+    if (!flash::StartsLikeMovie(bytes) || length <= 8 || length > 256 * 1024 * 1024 ||
         (bytes.startsWith("FWS") && quint32(bytes.size()) != length))
         std::abort();
     return 0;

@@ -14,6 +14,9 @@ namespace flash {
 namespace {
 
 constexpr qsizetype kHeaderSize = 8;
+// Larger than any movie a game ships: a page could otherwise have the client's workers
+// decompress gigabytes for each answer of a few bytes.
+constexpr quint32 kMaxMovieLength = 256 * 1024 * 1024;
 // The LZMA body follows its compressed length (4 bytes) and its properties (5 bytes).
 constexpr qsizetype kLzmaPropsAt = 12;
 constexpr qsizetype kLzmaDataAt = 17;
@@ -122,7 +125,7 @@ bool IsWellFormedMovie(const QByteArray& bytes)
     if (!StartsLikeMovie(bytes))
         return false;
     const quint32 length = DeclaredLength(bytes);
-    if (length <= kHeaderSize)
+    if (length <= kHeaderSize || length > kMaxMovieLength)
         return false;
     const quint64 body = length - kHeaderSize;
     switch (bytes.at(0)) {

@@ -11,8 +11,8 @@ namespace flash {
 // as something to show.
 
 // Whether bytes are a whole, well-formed movie: an "FWS", "CWS" or "ZWS" header whose length
-// is the movie's, uncompressed exactly that long, or a zlib or LZMA body that decompresses to
-// exactly that length. A few magic bytes in front of some text (a JSONP callback, a part of a
+// is the movie's (at most 256 MiB), uncompressed exactly that long, or a zlib or LZMA body that
+// decompresses to exactly that length. A few magic bytes in front of some text (a JSONP callback, a part of a
 // file cut by a range) are no movie. Decompresses without keeping what it gets: cheap in
 // memory, but it reads the whole movie, so keep it off the UI thread for large ones.
 bool IsWellFormedMovie(const QByteArray& bytes);

@@ -1,12 +1,13 @@
 #include "flash/routelog.h"
 
 #include "flash/flashlog.h"
+#include "flash/sites.h"
 
 namespace {
 
 constexpr int kLinesPerWindow = 10;
 constexpr qint64 kWindowMs = 10000;
-constexpr qsizetype kRememberedPages = 64;
+constexpr qsizetype kSitesOfTheirOwn = 64;
 constexpr qsizetype kRememberedLines = 1024;
 constexpr qsizetype kAddressChars = 200;
 
@@ -24,17 +25,25 @@ void RouteLog::Warn(const QString& pageOrigin, const QString& line)
     if (m_said.size() >= kRememberedLines)
         m_said.clear();
     m_said.insert(line);
-    if (m_budgets.size() >= kRememberedPages && !m_budgets.contains(pageOrigin))
-        m_budgets.clear();
-    auto budget = m_budgets.find(pageOrigin);
-    if (budget == m_budgets.end())
-        budget = m_budgets.insert(pageOrigin, base::LogBudget(kLinesPerWindow, kWindowMs));
-    if (!budget->Admit(m_clock.elapsed()))
+    base::LogBudget& budget = BudgetOf(pageOrigin);
+    if (!budget.Admit(m_clock.elapsed()))
         return;
-    if (const int dropped = budget->TakeDropped(); dropped > 0)
+    if (const int dropped = budget.TakeDropped(); dropped > 0)
         qCWarning(lcFlash, "%d more lines about Flash requests of %s were left out of the log",
                   dropped, qPrintable(pageOrigin));
     qCWarning(lcFlash, "%s", qPrintable(line));
+}
+
+// The budget of the frame's site; sites past the first kSitesOfTheirOwn share the one of "".
+base::LogBudget& RouteLog::BudgetOf(const QString& pageOrigin)
+{
+    QString site = flash::SiteOf(QUrl(pageOrigin));
+    if (m_budgets.size() >= kSitesOfTheirOwn && !m_budgets.contains(site))
+        site.clear();
+    auto budget = m_budgets.find(site);
+    if (budget == m_budgets.end())
+        budget = m_budgets.insert(site, base::LogBudget(kLinesPerWindow, kWindowMs));
+    return *budget;
 }
 
 QString flash::LoggedAddress(const QUrl& url)

@@ -9,6 +9,10 @@ TopPageWatch::TopPageWatch(NetworkRoute& route, QObject* parent)
 
 void TopPageWatch::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+    // The client's own pages without an address of the web (the saves' empty page of the
+    // game's origin) are not what the player sees.
+    const QString scheme = info.requestUrl().scheme();
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+        (scheme == u"http" || scheme == u"https"))
         m_route.SetTopOrigin(info.requestUrl());
 }
